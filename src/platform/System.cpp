@@ -1,0 +1,24 @@
+#include "platform/System.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace orbiline::platform {
+
+std::string executablePath() {
+    constexpr std::size_t captionLimit = 127;
+    std::error_code error;
+    std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    if (error) path = "orbiline";
+    if (path.size() > captionLimit) path.resize(captionLimit);
+    return path;
+}
+
+std::string lastSystemErrorText() {
+    const int code = errno;
+    return std::strerror(code);
+}
+
+}  // namespace orbiline::platform
