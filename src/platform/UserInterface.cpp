@@ -37,6 +37,9 @@ UserInterface* installUserInterface(UserInterface* service) {
     return previous;
 }
 
+WaitCursor::WaitCursor() { userInterface().beginWaitCursor(); }
+WaitCursor::~WaitCursor() { userInterface().endWaitCursor(); }
+
 MessageResult showProgramMessage(const std::string& text) {
     UserInterface& service = userInterface();
     return service.showMessage({service.activeWindow(), executablePath(), text, MessageButtons::ok,

@@ -26,6 +26,17 @@ public:
     virtual ~UserInterface() = default;
     virtual MessageResult showMessage(const MessageBoxRequest& request) = 0;
     virtual WindowRef activeWindow() const { return nullptr; }
+    virtual void beginWaitCursor() {}
+    virtual void endWaitCursor() {}
+};
+
+// Shows the wait cursor for its lifetime, restoring the previous one also when an exception passes.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 // Writes each message to standard error and answers as if the first button were pressed.

@@ -1,1 +1,226 @@
-// in progress
+#include "document/SixImage.h"
+#include "images/IoException.h"
+#include "images/TargaFile.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace orbiline {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A picture read back from a face file, kept apart from any cube map.
+struct Picture {
+    ImageSize size;
+    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<RawImage> image;
+
+    static ImageBuffer allocate(const ImageSize& size, std::int32_t, void* target) {
+        auto* picture = static_cast<Picture*>(target);
+        picture->size = size;
+        picture->bytes.assign(static_cast<std::size_t>(bgrStride(size.width) * size.height), 0);
+        picture->image = std::make_unique<RawImage>(size, picture->bytes.data());
+        return {picture->bytes.data(), bgrStride(size.width), 3};
+    }
+};
+
+Picture readPicture(const std::string& fileName) {
+    Picture picture;
+    ReadTargaFile(fileName, Picture::allocate, &picture);
+    return picture;
+}
+
+bool samePixels(const BGRImage& a, const BGRImage& b) {
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height; ++y)
+        if (std::memcmp(a.row(y), b.row(y), static_cast<std::size_t>(a.width) * 3) != 0) return false;
+    return true;
+}
+
+bool allWhite(const BGRImage& image) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width * 3; ++x)
+            if (image.row(y)[x] != 255) return false;
+    return true;
+}
+
+// Every face gets its own pattern, so that exchanged or turned faces are told apart.
+void paintFaces(SixImage& map) {
+    for (int index = 0; index < faceCount; ++index) {
+        BGRImage& face = *map.face(index);
+        for (int y = 0; y < face.height; ++y)
+            for (int x = 0; x < face.width; ++x) {
+                std::uint8_t* pixel = face.row(y) + x * 3;
+                pixel[0] = static_cast<std::uint8_t>(index * 40);
+                pixel[1] = static_cast<std::uint8_t>(x * 9);
+                pixel[2] = static_cast<std::uint8_t>(y * 13);
+            }
+    }
+}
+
+std::unique_ptr<RawImage> turnedCopy(const BGRImage& face, int direction) {
+    auto copy = std::make_unique<RawImage>(face.size());
+    copy->copyRect(face, {0, 0}, face.size(), {0, 0}, face.size());
+    copy->rotateQuarter(direction);
+    return copy;
+}
+
+class SixImageTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SixImage> paintedMap(ImageSize sides, ImageSize topAndBottom) {
+        auto map = std::make_unique<SixImage>(sides, topAndBottom);
+        paintFaces(*map);
+        return map;
+    }
+    std::unique_ptr<SixImage> open(const std::string& name) {
+        auto map = std::make_unique<SixImage>();
+        map->openFile(nullptr, -1, name);
+        return map;
+    }
+    testing::TemporaryFolder folder;
+};
+
+TEST_F(SixImageTest, NewMapHasSixWhiteFacesOfItsTwoSizes) {
+    SixImage map({8, 8}, {6, 6});
+    for (int index = 0; index < faceCount; ++index) {
+        ASSERT_NE(map.face(index), nullptr);
+        EXPECT_EQ(map.face(index)->size(), index < up ? ImageSize{8, 8} : ImageSize{6, 6});
+        EXPECT_TRUE(allWhite(*map.face(index)));
+    }
+    EXPECT_FALSE(map.dirty);
+    EXPECT_EQ(map.fileType, -1);
+    EXPECT_FALSE(map.title.has_value());
+    SixImage empty;
+    EXPECT_EQ(empty.face(front), nullptr);
+}
+
+TEST_F(SixImageTest, WritesTheQuakeSetAndReadsItBackExactly) {
+    auto map = paintedMap({8, 8}, {8, 8});
+    map->path = folder.file("sky");
+    map->fileType = 0;
+    map->dirty = true;
+    ASSERT_EQ(map->writeFaces(), 0);
+    EXPECT_FALSE(map->dirty);
+    EXPECT_EQ(map->title, "sky");
+
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyft.tga")).image, *map->face(back)));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skybk.tga")).image, *map->face(front)));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skylf.tga")).image, *map->face(left)));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyrt.tga")).image, *map->face(right)));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyup.tga")).image, *turnedCopy(*map->face(up), 0)));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skydn.tga")).image, *turnedCopy(*map->face(down), 1)));
+
+    for (const char* name : {"skyft.tga", "skyup.tga", "skydn.tga"}) {
+        const auto loaded = open(folder.file(name));
+        for (int index = 0; index < faceCount; ++index)
+            EXPECT_TRUE(samePixels(*loaded->face(index), *map->face(index))) << name << " face " << index;
+        EXPECT_FALSE(loaded->dirty);
+        EXPECT_TRUE(loaded->path.empty());
+    }
+}
+
+TEST_F(SixImageTest, MissingFacesBecomeWhiteOfTheLastFaceReadsSize) {
+    auto map = paintedMap({8, 8}, {6, 6});
+    map->path = folder.file("sky_");
+    map->fileType = 0;
+    map->writeFaces();
+    fs::remove(folder.file("sky_rt.tga"));
+    const auto loaded = open(folder.file("sky_ft.tga"));
+    EXPECT_EQ(loaded->face(right)->size(), (ImageSize{6, 6}));
+    EXPECT_TRUE(allWhite(*loaded->face(right)));
+    EXPECT_TRUE(samePixels(*loaded->face(left), *map->face(left)));
+    EXPECT_FALSE(loaded->openedFiles()[3].read);
+    EXPECT_TRUE(loaded->openedFiles()[2].read);
+    EXPECT_EQ(loaded->openedFiles()[3].fileName, folder.file("sky_rt.tga"));
+
+    for (const char* name : {"sky_bk.tga", "sky_lf.tga", "sky_up.tga", "sky_dn.tga"}) fs::remove(folder.file(name));
+    const auto onlyBack = open(folder.file("sky_ft.tga"));
+    EXPECT_TRUE(samePixels(*onlyBack->face(back), *map->face(back)));
+    for (int index : {front, left, right, up, down}) {
+        EXPECT_EQ(onlyBack->face(index)->size(), (ImageSize{8, 8}));
+        EXPECT_TRUE(allWhite(*onlyBack->face(index)));
+    }
+}
+
+TEST_F(SixImageTest, OpeningFailsWhenNothingFitsOrNothingReads) {
+    testing::writeFileBytes(folder.file("skyft.tga"), {1, 2, 3});
+    struct Case {
+        std::string name;
+        IoErrorKind kind;
+        std::string reported;
+    };
+    const Case cases[] = {
+        {folder.file("skyft.tga"), IoErrorKind::reading, folder.file("sky_*.tga")},
+        {folder.file("nothing.tga"), IoErrorKind::opening, folder.file("nothing.tga")},
+        {folder.file("gone/skyft.tga"), IoErrorKind::reading, folder.file("gone/sky_*.tga")},
+    };
+    for (const Case& c : cases) {
+        SixImage map;
+        try {
+            map.openFile(nullptr, -1, c.name);
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const ioException& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.name;
+            EXPECT_EQ(error.fileName(), c.reported);
+        }
+    }
+}
+
+TEST_F(SixImageTest, NonSquareUpFaceIsWrittenStretchedAndTurned) {
+    auto map = paintedMap({8, 8}, {8, 8});
+    map->faces[up] = std::make_unique<GLDIBImage>(ImageSize{20, 10}, static_cast<GLDIBImage*>(map->face(front)));
+    paintFaces(*map);
+    RawImage stretched({20, 20});
+    stretched.copyRect(*map->face(up), {0, 0}, {20, 10}, {0, 0}, {20, 20});
+    stretched.rotateQuarter(0);
+    map->path = folder.file("sky");
+    map->fileType = 0;
+    map->writeFaces();
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyup.tga")).image, stretched));
+    EXPECT_EQ(map->face(up)->size(), (ImageSize{20, 10}));
+
+    const auto loaded = open(folder.file("skyft.tga"));
+    EXPECT_EQ(loaded->face(up)->size(), (ImageSize{20, 20}));
+}
+
+TEST_F(SixImageTest, FailedWriteKeepsFacesAndEarlierFilesAndLeavesNoPartialFile) {
+    auto map = paintedMap({8, 8}, {8, 8});
+    map->path = folder.file("sky");
+    map->fileType = 0;
+    map->dirty = true;
+    auto upBefore = turnedCopy(*map->face(up), 0);
+    upBefore->rotateQuarter(1);
+    fs::create_directory(folder.file("skyup.tga"));  // a folder where the up face should go
+    try {
+        map->writeFaces();
+        FAIL() << "writing over a folder succeeded";
+    } catch (const ioException& error) {
+        EXPECT_EQ(error.fileName(), folder.file("skyup.tga"));
+    }
+    EXPECT_TRUE(map->dirty);
+    EXPECT_TRUE(samePixels(*map->face(up), *upBefore));
+    EXPECT_TRUE(fs::exists(folder.file("skyrt.tga")));
+    EXPECT_FALSE(fs::exists(folder.file("skydn.tga")));
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().extension(), ".tga") << entry.path();
+}
+
+TEST_F(SixImageTest, LongFolderNamesAndDottedFoldersAreReadWhole) {
+    const fs::path deep = folder.path() / std::string(150, 'd') / "sky.maps";
+    fs::create_directories(deep);
+    auto map = paintedMap({4, 4}, {4, 4});
+    map->path = (deep / "sky").string();
+    map->fileType = 0;
+    map->writeFaces();
+    const auto loaded = open((deep / "skyft.tga").string());
+    for (int index = 0; index < faceCount; ++index) EXPECT_TRUE(loaded->openedFiles()[static_cast<std::size_t>(index)].read);
+    EXPECT_TRUE(samePixels(*loaded->face(front), *map->face(front)));
+}
+
+}  // namespace
+}  // namespace orbiline

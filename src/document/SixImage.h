@@ -1,0 +1,68 @@
+#pragma once
+
+#include "images/GLDIBImage.h"
+#include "images/Images.h"
+#include "platform/UserInterface.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orbiline {
+
+enum Face : int { front = 0, back = 1, left = 2, right = 3, up = 4, down = 5 };
+constexpr int faceCount = 6;
+
+// The QuakeII face suffixes in file order; file 0 holds the back face, file 1 the front face.
+inline constexpr std::array<const char*, faceCount> quakeFaceSuffixes = {"ft", "bk", "lf",
+                                                                          "rt", "up", "dn"};
+constexpr int faceOfFile(int fileIndex) {
+    return fileIndex == 0 ? back : fileIndex == 1 ? front : fileIndex;
+}
+
+// What the last openFile found for each file of the set, in file order.
+struct OpenedFile {
+    std::string fileName;
+    bool read = false;
+};
+
+// A cube map: six faces around the viewer, the file the map belongs to and whether it changed.
+class SixImage {
+public:
+    // Six white faces, the four sides of one size and up and down of another.
+    SixImage(const ImageSize& sides, const ImageSize& topAndBottom);
+    // No faces yet; filled by openFile.
+    SixImage();
+    virtual ~SixImage();
+    SixImage(const SixImage&) = delete;
+    SixImage& operator=(const SixImage&) = delete;
+
+    // Writes the six faces to the set named by path and fileType. Throws ioException; files
+    // written before a failure stay, the faces in memory are unchanged and dirty stays set.
+    virtual int writeFaces();
+    // Reads the set fileName belongs to into this empty map; faces that cannot be read become
+    // white. Throws ioException when no type fits the name or no face can be read.
+    virtual int openFile(platform::WindowRef owner, int fileType, const std::string& fileName);
+
+    BGRImage* face(int index) const { return faces[static_cast<std::size_t>(index)].get(); }
+    const std::array<OpenedFile, faceCount>& openedFiles() const { return openedFiles_; }
+
+    bool dirty = false;
+    std::array<std::unique_ptr<BGRImage>, faceCount> faces;
+    std::optional<std::string> title;
+    std::string path;
+    int fileType = -1;
+
+private:
+    static ImageBuffer allocateFace(const ImageSize& size, std::int32_t wantedBytesPerPixel,
+                                    void* target);
+    GLDIBImage* firstFace() const;
+    void turnLoadedFace(int index, int direction);
+
+    int loadingSlot_ = -1;
+    std::array<OpenedFile, faceCount> openedFiles_;
+};
+
+}  // namespace orbiline

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# orbiline-tool from the outside: its command line, its exit codes and messages, and converting
+# sets written by another program (ImageMagick) into sets holding the same pictures.
+# Usage: orbiline_tool_test.sh TOOL SAMPLE_DIR
+set -uo pipefail
+tool=$1
+sample=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+checks=0
+
+check() {  # check DESCRIPTION COMMAND...
+  local description=$1
+  shift
+  checks=$((checks + 1))
+  if ! "$@"; then
+    echo "FAILED: $description"
+    failures=$((failures + 1))
+  fi
+}
+
+# expect STATUS STDERR-PATTERN COMMAND...: runs the tool, compares exit status and standard error
+expect() {
+  local status=$1 pattern=$2
+  shift 2
+  "$tool" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$status" ]; then
+    echo "exit status $got, wanted $status: orbiline-tool $*"
+    cat "$work/err"
+    return 1
+  fi
+  if [ -n "$pattern" ] && ! grep -q -- "$pattern" "$work/err"; then
+    echo "standard error lacks '$pattern': orbiline-tool $*"
+    cat "$work/err"
+    return 1
+  fi
+}
+
+same_set() {  # same_set BASE_A BASE_B EXTENSION: the six files are identical byte for byte
+  local suffix
+  for suffix in ft bk lf rt up dn; do
+    cmp -s "$1$suffix$3" "$2$suffix$3" || { echo "differs: $1$suffix$3 $2$suffix$3"; return 1; }
+  done
+}
+
+check "help" expect 0 "" --help
+check "help names the commands" grep -q "orbiline-tool convert SRC DST" "$work/out"
+check "no command" expect 2 "no command given"
+check "unknown command" expect 2 "unknown command 'paint'" paint
+check "unknown option" expect 2 "unknown option '--fast'" convert a b --fast
+check "unknown type" expect 2 "unknown file type '7'" convert "$sample/skyft.tga" "$work/x" --type 7
+check "missing DST" expect 2 "convert needs SRC and DST" convert "$sample/skyft.tga"
+check "name of no type" expect 1 "^IO Error opening $work/nothing.png\$" info "$work/nothing.png"
+check "set of no file" expect 1 "^IO Error reading $work/none/sky_\*.tga\$" info "$work/none/skyft.tga"
+
+check "info on the sample" expect 0 "" info "$sample/skyft.tga"
+check "info lists six read faces" test "$(grep -c $'\t512 x 512\tread$' "$work/out")" -eq 6
+
+mkdir -p "$work/a" "$work/b"
+check "convert to a base name" expect 0 "" convert "$sample/skyup.tga" "$work/a/sky"
+check "same pictures" same_set "$sample/sky" "$work/a/sky" .tga
+check "convert to a face name" expect 0 "" convert "$sample/skyft.tga" "$work/b/skyft.tga"
+check "same pictures" same_set "$sample/sky" "$work/b/sky" .tga
+check "unwritable destination" expect 1 "^IO Error opening $work/missing/skyft.tga\$" convert "$sample/skyft.tga" "$work/missing/sky"
+
+rm "$work/b/skyrt.tga"
+check "info on a set with a missing face" expect 0 "" info "$work/b/skyft.tga"
+check "the missing face is filled white" grep -q $'skyrt.tga\t512 x 512\tfilled white$' "$work/out"
+
+# Sets as other programs write them.
+if command -v convert >/dev/null; then
+  mkdir -p "$work/rle" "$work/alpha" "$work/id" "$work/footer"
+  for suffix in ft bk lf rt up dn; do
+    face="$sample/sky$suffix.tga"
+    convert "$face" -compress RLE "$work/rle/sky_$suffix.tga"
+    convert "$face" -alpha set -channel A -evaluate set 100% +channel "$work/alpha/sky$suffix.tga"
+    convert "$face" -set comment "painted by hand" "$work/id/sky$suffix.tga"
+    cp "$face" "$work/footer/sky$suffix.tga"
+    printf '\0\0\0\0\0\0\0\0TRUEVISION-XFILE.\0' >>"$work/footer/sky$suffix.tga"
+  done
+  check "RLE files" test "$(head -c 3 "$work/rle/sky_ft.tga" | od -An -tu1 | awk '{print $3}')" -eq 10
+  check "32-bit files" test "$(od -An -tu1 -j16 -N1 "$work/alpha/skyft.tga" | tr -d ' ')" -eq 32
+  check "files with an ID field" test "$(od -An -tu1 -N1 "$work/id/skyft.tga" | tr -d ' ')" -gt 0
+  for variant in rle alpha id footer; do
+    name=sky
+    [ "$variant" = rle ] && name=sky_
+    mkdir -p "$work/out-$variant"
+    check "convert $variant" expect 0 "" convert "$work/$variant/${name}lf.tga" "$work/out-$variant/sky"
+    check "$variant set holds the same pictures" same_set "$sample/sky" "$work/out-$variant/sky" .tga
+  done
+else
+  echo "ImageMagick's convert is missing: the sets of another program were not tried" >&2
+  failures=$((failures + 1))
+fi
+
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,39 @@
+# Shared by the run and test commands: installs what is missing, then configures and builds.
+# Sourced, not run.
+
+orbiline_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Debian packages the project builds, tests and runs with.
+orbiline_packages=(
+  cmake ninja-build g++ pkg-config
+  libegl-dev libegl-mesa0 libgl-dev libgl1-mesa-dri
+  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
+  clang imagemagick
+)
+
+orbiline_install_packages() {
+  local missing=() package
+  for package in "${orbiline_packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q && apt-get install -y -q --no-install-recommends "${missing[@]}"
+  else
+    echo "These Debian packages are missing. Install them with:" >&2
+    echo "  sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+# orbiline_build DIR [cmake options...]
+orbiline_build() {
+  local dir=$1
+  shift
+  cmake -S "$orbiline_root" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$(nproc)"
+}
