@@ -1,1 +1,212 @@
-// in progress
+#include "images/BmpFile.h"
+
+#include "images/IoException.h"
+#include "platform/AtomicFile.h"
+#include "platform/MappedFile.h"
+#include "platform/UserInterface.h"
+
+#include <array>
+#include <cstring>
+#include <new>
+
+namespace orbiline {
+
+namespace {
+
+constexpr std::size_t fileHeaderBytes = 14;
+constexpr std::size_t infoHeaderBytes = 40;
+constexpr std::int32_t largestSide = 32767;
+
+[[noreturn]] void fail(const std::string& name, IoErrorKind kind = IoErrorKind::reading) {
+    throw ioException(name, kind);
+}
+
+std::uint32_t little16(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8;
+}
+
+std::uint32_t little32(const std::uint8_t* bytes) {
+    return little16(bytes) | little16(bytes + 2) << 16;
+}
+
+void putLittle16(std::uint8_t* to, std::uint32_t value) {
+    to[0] = static_cast<std::uint8_t>(value);
+    to[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void putLittle32(std::uint8_t* to, std::uint32_t value) {
+    putLittle16(to, value);
+    putLittle16(to + 2, value >> 16);
+}
+
+// Table entries as blue, green, red, 255; entries the file does not provide stay black.
+using ColourTable = std::array<std::array<std::uint8_t, 4>, 256>;
+
+struct Layout {
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t bitsPerPixel;
+    std::size_t sourceStride;
+    const std::uint8_t* bits;
+    ImageBuffer buffer;
+};
+
+template <int D>
+void convertRows(const Layout& layout, const ColourTable& table) {
+    const auto stride = static_cast<std::size_t>(layout.buffer.stride);
+    if (D == 3 && layout.bitsPerPixel == 24 && stride == layout.sourceStride) {
+        std::memcpy(layout.buffer.pixels, layout.bits, stride * layout.height);
+        return;
+    }
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        const std::uint8_t* from = layout.bits + y * layout.sourceStride;
+        std::uint8_t* to = layout.buffer.pixels + y * stride;
+        switch (layout.bitsPerPixel) {
+        case 24:
+            for (std::uint32_t x = 0; x < layout.width; ++x, to += D, from += 3) {
+                std::memcpy(to, from, 3);
+                if constexpr (D == 4) to[3] = 255;
+            }
+            break;
+        case 8:
+            for (std::uint32_t x = 0; x < layout.width; ++x, to += D) {
+                std::memcpy(to, table[from[x]].data(), D);
+            }
+            break;
+        default:
+            for (std::uint32_t x = 0; x < layout.width; ++x, to += D) {
+                const unsigned packed = from[x / 2];
+                std::memcpy(to, table[(x & 1u) != 0 ? (packed & 15u) : (packed >> 4)].data(), D);
+            }
+            break;
+        }
+    }
+}
+
+[[noreturn]] void failWrite(const std::string& name, platform::AtomicFile::Status status) {
+    fail(name, status == platform::AtomicFile::Status::openFailed    ? IoErrorKind::opening
+               : status == platform::AtomicFile::Status::closeFailed ? IoErrorKind::closing
+                                                                     : IoErrorKind::writing);
+}
+
+}  // namespace
+
+void LoadBMP(const std::string& name, std::span<const std::uint8_t> file, ImageAllocator allocator,
+             void* target) {
+    const std::size_t size = file.size();
+    const std::uint8_t* start = file.data();
+    if (size < fileHeaderBytes + infoHeaderBytes) fail(name);
+    const std::uint8_t* info = start + fileHeaderBytes;
+    const std::uint32_t headerSize = little32(info);
+    if (headerSize < infoHeaderBytes || headerSize > size - fileHeaderBytes) fail(name);
+
+    const auto width = static_cast<std::int32_t>(little32(info + 4));
+    const auto height = static_cast<std::int32_t>(little32(info + 8));
+    if (width < 0 || width > largestSide || height < 0 || height > largestSide) fail(name);
+
+    const std::uint32_t bitsPerPixel = little16(info + 14);
+    if (little32(info + 16) != 0 || (bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)) {
+        platform::showProgramMessage("LoadBMP: Unsupported pixel format");
+        fail(name);
+    }
+
+    const std::uint32_t coloursUsed = little32(info + 32);
+    const std::uint64_t entries = coloursUsed != 0     ? coloursUsed
+                                  : bitsPerPixel == 4 ? 16
+                                  : bitsPerPixel == 8 ? 256
+                                                      : 0;
+    const std::uint64_t tableStart = fileHeaderBytes + headerSize;
+    const std::uint64_t tableEnd = tableStart + entries * 4;
+    ColourTable table;
+    table.fill({0, 0, 0, 255});
+    if (bitsPerPixel != 24) {
+        const std::uint64_t used = std::min<std::uint64_t>(entries, bitsPerPixel == 4 ? 16 : 256);
+        if (tableStart + used * 4 > size) fail(name);
+        for (std::size_t i = 0; i < used; ++i) std::memcpy(table[i].data(), start + tableStart + i * 4, 3);
+    }
+
+    const std::uint32_t bitsOffset = little32(start + 10);
+    const std::uint64_t bitsStart = bitsOffset != 0 ? bitsOffset : tableEnd;
+    const std::size_t sourceStride = (static_cast<std::size_t>(width) * bitsPerPixel + 31) / 32 * 4;
+    if (bitsStart > size || size - bitsStart < sourceStride * static_cast<std::uint64_t>(height)) {
+        fail(name);
+    }
+
+    ImageBuffer buffer;
+    try {
+        buffer = allocator(ImageSize{width, height}, 3, target);
+    } catch (const std::bad_alloc&) {
+        fail(name);
+    }
+    const bool empty = width == 0 || height == 0;
+    if ((buffer.pixels == nullptr && !empty) || (buffer.bytesPerPixel != 3 && buffer.bytesPerPixel != 4) ||
+        buffer.stride < width * buffer.bytesPerPixel) {
+        fail(name);
+    }
+    const Layout layout{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                        bitsPerPixel, sourceStride, start + bitsStart, buffer};
+    if (empty) return;
+    if (buffer.bytesPerPixel == 4) {
+        convertRows<4>(layout, table);
+    } else {
+        convertRows<3>(layout, table);
+    }
+}
+
+void ReadBMPFile(const std::string& fileName, ImageAllocator allocator, void* target) {
+    platform::MappedFile file;
+    const platform::MappedFile::Status opened = file.open(fileName);
+    if (opened == platform::MappedFile::Status::openFailed) fail(fileName, IoErrorKind::opening);
+    if (file.size() < fileHeaderBytes || opened != platform::MappedFile::Status::ok) fail(fileName);
+    if (file.size() < little32(file.bytes().data() + 2)) fail(fileName);
+    LoadBMP(fileName, file.bytes(), allocator, target);
+    if (file.close() != platform::MappedFile::Status::ok) fail(fileName, IoErrorKind::closing);
+}
+
+void WriteBMPFile(const std::string& fileName, const ImageSize& size, std::int32_t stride,
+                  std::int32_t bytesPerPixel, const std::uint8_t* pixels) {
+    const std::int32_t fileStride = bgrStride(size.width);
+    if (bytesPerPixel != 3 || size.width < 0 || size.width > largestSide || size.height < 0 ||
+        size.height > largestSide || stride < size.width * 3 ||
+        (pixels == nullptr && size.width > 0 && size.height > 0)) {
+        fail(fileName, IoErrorKind::writing);
+    }
+    const auto rows = static_cast<std::size_t>(size.height);
+    const auto rowBytes = static_cast<std::size_t>(fileStride);
+    const auto imageBytes = static_cast<std::uint32_t>(rowBytes * rows);
+
+    std::uint8_t header[fileHeaderBytes + infoHeaderBytes] = {'B', 'M'};
+    putLittle32(header + 2, static_cast<std::uint32_t>(sizeof header) + imageBytes);
+    putLittle32(header + 10, sizeof header);
+    std::uint8_t* info = header + fileHeaderBytes;
+    putLittle32(info, infoHeaderBytes);
+    putLittle32(info + 4, static_cast<std::uint32_t>(size.width));
+    putLittle32(info + 8, static_cast<std::uint32_t>(size.height));
+    putLittle16(info + 12, 1);
+    putLittle16(info + 14, 24);
+    putLittle32(info + 20, imageBytes);
+
+    using Status = platform::AtomicFile::Status;
+    platform::AtomicFile file(fileName);
+    if (const Status status = file.open(); status != Status::ok) failWrite(fileName, status);
+    if (const Status status = file.write(header, sizeof header); status != Status::ok) {
+        failWrite(fileName, status);
+    }
+    if (stride == fileStride) {
+        if (const Status status = file.write(pixels, imageBytes); status != Status::ok) {
+            failWrite(fileName, status);
+        }
+    } else {
+        // Rows of another stride are cut or padded to the file's; padding is written as zeros.
+        const std::array<std::uint8_t, 3> padding{};
+        const auto pixelBytes = static_cast<std::size_t>(size.width) * 3;
+        for (std::size_t row = 0; row < rows; ++row) {
+            Status status = file.write(pixels + row * static_cast<std::size_t>(stride), pixelBytes);
+            if (status == Status::ok) status = file.write(padding.data(), rowBytes - pixelBytes);
+            if (status != Status::ok) failWrite(fileName, status);
+        }
+    }
+    if (const Status status = file.commit(); status != Status::ok) failWrite(fileName, status);
+}
+
+}  // namespace orbiline
