@@ -229,15 +229,10 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         // Without alpha bits, blending with destination alpha behaves as on a 24-bit picture.
-        GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
-        for (GLint format : {GL_RGB8, GL_RGBA8}) {
-            glTexImage2D(GL_TEXTURE_2D, 0, format, width_, height_, 0, GL_BGR, GL_UNSIGNED_BYTE,
-                         nullptr);
-            if (glGetError() != GL_NO_ERROR) continue;
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-            status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-            if (status == GL_FRAMEBUFFER_COMPLETE) break;
-        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width_, height_, 0, GL_BGR, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         glBindTexture(GL_TEXTURE_2D, 0);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             char code[16];
