@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace orbiline {
 
@@ -13,8 +15,19 @@ std::int32_t scaled(std::int32_t index, std::int32_t from, std::int32_t to) {
 
 }  // namespace
 
+namespace {
+
+// No picture has a negative side, and a row must be countable in 32 bits.
+ImageSize checkedSize(const ImageSize& size) {
+    constexpr std::int32_t widest = (std::numeric_limits<std::int32_t>::max() - 3) / 3;
+    if (size.width < 0 || size.height < 0 || size.width > widest) throw std::bad_alloc();
+    return size;
+}
+
+}  // namespace
+
 BGRImage::BGRImage(const ImageSize& size)
-    : width(size.width), height(size.height), stride(bgrStride(size.width)) {}
+    : width(checkedSize(size).width), height(size.height), stride(bgrStride(size.width)) {}
 
 BGRImage::~BGRImage() {
     width = 0;
@@ -90,6 +103,7 @@ RawImage::RawImage(const ImageSize& size, std::uint8_t* foreignPixels) : BGRImag
 RawImage::~RawImage() { pixels = nullptr; }
 
 void RawImage::allocate(const ImageSize& size) {
+    checkedSize(size);
     width = size.width;
     height = size.height;
     stride = bgrStride(size.width);

@@ -89,7 +89,7 @@ TEST_F(SixImageTest, NewMapHasSixWhiteFacesOfItsTwoSizes) {
     SixImage map({8, 8}, {6, 6});
     for (int index = 0; index < faceCount; ++index) {
         ASSERT_NE(map.face(index), nullptr);
-        EXPECT_EQ(map.face(index)->size(), index < up ? ImageSize{8, 8} : ImageSize{6, 6});
+        EXPECT_EQ(map.face(index)->size(), (index < up ? ImageSize{8, 8} : ImageSize{6, 6}));
         EXPECT_TRUE(allWhite(*map.face(index)));
     }
     EXPECT_FALSE(map.dirty);

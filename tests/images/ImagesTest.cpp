@@ -41,6 +41,11 @@ TEST(BGRImageTest, RowsArePaddedToFourBytes) {
     }
 }
 
+TEST(BGRImageTest, SizesWithoutMemoryAreRefusedAsAllocationFailures) {
+    for (ImageSize size : {ImageSize{-1, 4}, ImageSize{4, -1}, ImageSize{1 << 30, 1}})
+        EXPECT_THROW(RawImage{size}, std::bad_alloc) << size.width << " x " << size.height;
+}
+
 TEST(BGRImageTest, NewRawImageIsBlackAndWrapperDoesNotOwn) {
     RawImage image({5, 3});
     for (std::size_t i = 0; i < image.byteCount(); ++i) ASSERT_EQ(image.pixels[i], 0);
