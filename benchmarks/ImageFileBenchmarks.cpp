@@ -1,0 +1,245 @@
+#include "TargaRunLength.h"
+#include "images/BmpFile.h"
+#include "images/TargaFile.h"
+#include "platform/AtomicFile.h"
+
+#include <benchmark/benchmark.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orbiline {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::int32_t side = 2048;
+
+// A sky: a vertical gradient with noisy cloud bands and speckles elsewhere, so that run lengths
+// vary as in real faces.
+Bytes skyPixels() {
+    const auto stride = static_cast<std::size_t>(bgrStride(side));
+    Bytes pixels(stride * side);
+    std::mt19937 random(2048);
+    for (std::int32_t y = 0; y < side; ++y) {
+        std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * stride;
+        const bool cloudy = (y / 64) % 3 == 1;
+        for (std::int32_t x = 0; x < side; ++x, row += 3) {
+            const auto dice = random();
+            const int noise = cloudy ? static_cast<int>(dice % 9) - 4 : dice % 16 == 0 ? 1 : 0;
+            row[0] = static_cast<std::uint8_t>(std::clamp(200 + noise - y / 40, 0, 255));
+            row[1] = static_cast<std::uint8_t>(std::clamp(120 + noise + y / 30, 0, 255));
+            row[2] = static_cast<std::uint8_t>(std::clamp(60 + noise + y / 20, 0, 255));
+        }
+    }
+    return pixels;
+}
+
+// The file's bytes in memory, in a buffer that is not cleared first.
+struct FileBytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+    operator std::span<const std::uint8_t>() const { return {data.get(), size}; }
+};
+
+FileBytes readAll(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) std::abort();
+    std::fseek(file, 0, SEEK_END);
+    FileBytes bytes{nullptr, static_cast<std::size_t>(std::ftell(file))};
+    bytes.data = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size);
+    std::fseek(file, 0, SEEK_SET);
+    if (std::fread(bytes.data.get(), 1, bytes.size, file) != bytes.size) std::abort();
+    std::fclose(file);
+    return bytes;
+}
+
+struct Files {
+    std::filesystem::path folder;
+    Bytes pixels;
+    std::string plainTarga, runLengthTarga, bmp;
+
+    Files() : folder(std::filesystem::temp_directory_path() / "orbiline-benchmarks"), pixels(skyPixels()) {
+        std::filesystem::create_directories(folder);
+        plainTarga = (folder / "plain.tga").string();
+        runLengthTarga = (folder / "rle.tga").string();
+        bmp = (folder / "plain.bmp").string();
+        WriteTargaFile(plainTarga, {side, side}, bgrStride(side), 3, pixels.data());
+        WriteBMPFile(bmp, {side, side}, bgrStride(side), 3, pixels.data());
+        const FileBytes plain = readAll(plainTarga);
+        Bytes file(plain.data.get(), plain.data.get() + 18);
+        file[2] = 10;
+        const Bytes packets = fuzzing::encodeRunLength(plain.data.get() + 18, static_cast<std::size_t>(side) * side, 3);
+        file.insert(file.end(), packets.begin(), packets.end());
+        std::ofstream(runLengthTarga, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                              static_cast<std::streamsize>(file.size()));
+    }
+    ~Files() { std::filesystem::remove_all(folder); }
+
+    const std::string& operator[](std::int64_t which) const {
+        return which == 0 ? plainTarga : which == 1 ? runLengthTarga : bmp;
+    }
+};
+
+Files& files() {
+    static Files shared;
+    return shared;
+}
+
+// A fresh destination per read, as an image constructor would make it.
+struct Destination {
+    std::unique_ptr<std::uint8_t[]> pixels;
+    static ImageBuffer allocate(const ImageSize& size, std::int32_t, void* target) {
+        auto& self = *static_cast<Destination*>(target);
+        const std::int32_t stride = bgrStride(size.width);
+        self.pixels = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(stride) *
+                                                                     static_cast<std::size_t>(size.height));
+        return {self.pixels.get(), stride, 3};
+    }
+};
+
+const char* const names[] = {"targa", "targa_rle", "bmp"};
+
+void label(benchmark::State& state) {
+    state.SetLabel(names[state.range(0)]);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(files()[state.range(0)])));
+}
+
+void readFile(benchmark::State& state) {
+    const std::string& path = files()[state.range(0)];
+    for (auto _ : state) {
+        Destination destination;
+        if (state.range(0) == 2) {
+            ReadBMPFile(path, Destination::allocate, &destination);
+        } else {
+            ReadTargaFile(path, Destination::allocate, &destination);
+        }
+        benchmark::DoNotOptimize(destination.pixels.get());
+    }
+    label(state);
+}
+
+void readMemory(benchmark::State& state) {
+    const FileBytes bytes = readAll(files()[state.range(0)]);
+    for (auto _ : state) {
+        Destination destination;
+        if (state.range(0) == 2) {
+            LoadBMP("memory", bytes, Destination::allocate, &destination);
+        } else {
+            ReadTarga("memory", bytes, Destination::allocate, &destination);
+        }
+        benchmark::DoNotOptimize(destination.pixels.get());
+    }
+    label(state);
+}
+
+void stbFile(benchmark::State& state) {
+    const std::string& path = files()[state.range(0)];
+    for (auto _ : state) {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 0);
+        if (pixels == nullptr) std::abort();
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+    }
+    label(state);
+}
+
+void stbMemory(benchmark::State& state) {
+    const FileBytes bytes = readAll(files()[state.range(0)]);
+    for (auto _ : state) {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load_from_memory(bytes.data.get(), static_cast<int>(bytes.size), &width, &height,
+                                                &channels, 0);
+        if (pixels == nullptr) std::abort();
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+    }
+    label(state);
+}
+
+// The floor for a plain read: fetching the file's bytes, then copying them once more.
+void readBytesThenCopy(benchmark::State& state) {
+    const std::string& path = files()[state.range(0)];
+    for (auto _ : state) {
+        const FileBytes bytes = readAll(path);
+        auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size);
+        std::memcpy(copy.get(), bytes.data.get(), bytes.size);
+        benchmark::DoNotOptimize(copy.get());
+    }
+    label(state);
+}
+
+void readBytes(benchmark::State& state) {
+    const std::string& path = files()[state.range(0)];
+    for (auto _ : state) {
+        const FileBytes bytes = readAll(path);
+        benchmark::DoNotOptimize(bytes.data.get());
+    }
+    label(state);
+}
+
+void copyBytes(benchmark::State& state) {
+    const FileBytes bytes = readAll(files()[state.range(0)]);
+    Bytes copy(bytes.size);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), bytes.data.get(), bytes.size);
+        benchmark::ClobberMemory();
+    }
+    label(state);
+}
+
+void writeFile(benchmark::State& state) {
+    const Bytes& pixels = files().pixels;
+    const std::string path = (files().folder / (state.range(0) == 2 ? "written.bmp" : "written.tga")).string();
+    for (auto _ : state) {
+        if (state.range(0) == 2) {
+            WriteBMPFile(path, {side, side}, bgrStride(side), 3, pixels.data());
+        } else {
+            WriteTargaFile(path, {side, side}, bgrStride(side), 3, pixels.data());
+        }
+    }
+    label(state);
+}
+
+// The floor for a write: the same bytes through the same atomic file in one piece.
+void writeBytes(benchmark::State& state) {
+    const FileBytes bytes = readAll(files()[state.range(0)]);
+    const std::string path = (files().folder / "written.raw").string();
+    for (auto _ : state) {
+        platform::AtomicFile file(path);
+        if (file.open() != platform::AtomicFile::Status::ok ||
+            file.write(bytes.data.get(), bytes.size) != platform::AtomicFile::Status::ok ||
+            file.commit() != platform::AtomicFile::Status::ok) {
+            std::abort();
+        }
+    }
+    label(state);
+}
+
+void everyFile(benchmark::internal::Benchmark* benchmark) {
+    benchmark->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(readFile)->Apply(everyFile);
+BENCHMARK(stbFile)->Apply(everyFile);
+BENCHMARK(readMemory)->Apply(everyFile);
+BENCHMARK(stbMemory)->Apply(everyFile);
+BENCHMARK(readBytesThenCopy)->Apply(everyFile);
+BENCHMARK(readBytes)->Apply(everyFile);
+BENCHMARK(copyBytes)->Apply(everyFile);
+BENCHMARK(writeFile)->DenseRange(0, 2, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(writeBytes)->DenseRange(0, 2, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace orbiline
