@@ -1,8 +1,7 @@
 #include "images/BmpFile.h"
 
 #include "images/IoException.h"
-#include "platform/AtomicFile.h"
-#include "platform/MappedFile.h"
+#include "images/PictureFileIo.h"
 #include "platform/UserInterface.h"
 
 #include <array>
@@ -21,23 +20,6 @@ constexpr std::int32_t largestSide = 32767;
     throw ioException(name, kind);
 }
 
-std::uint32_t little16(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8;
-}
-
-std::uint32_t little32(const std::uint8_t* bytes) {
-    return little16(bytes) | little16(bytes + 2) << 16;
-}
-
-void putLittle16(std::uint8_t* to, std::uint32_t value) {
-    to[0] = static_cast<std::uint8_t>(value);
-    to[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void putLittle32(std::uint8_t* to, std::uint32_t value) {
-    putLittle16(to, value);
-    putLittle16(to + 2, value >> 16);
-}
 
 // Table entries as blue, green, red, 255; entries the file does not provide stay black.
 using ColourTable = std::array<std::array<std::uint8_t, 4>, 256>;
@@ -81,12 +63,6 @@ void convertRows(const Layout& layout, const ColourTable& table) {
             break;
         }
     }
-}
-
-[[noreturn]] void failWrite(const std::string& name, platform::AtomicFile::Status status) {
-    fail(name, status == platform::AtomicFile::Status::openFailed    ? IoErrorKind::opening
-               : status == platform::AtomicFile::Status::closeFailed ? IoErrorKind::closing
-                                                                     : IoErrorKind::writing);
 }
 
 }  // namespace
@@ -154,13 +130,10 @@ void LoadBMP(const std::string& name, std::span<const std::uint8_t> file, ImageA
 }
 
 void ReadBMPFile(const std::string& fileName, ImageAllocator allocator, void* target) {
-    platform::MappedFile file;
-    const platform::MappedFile::Status opened = file.open(fileName);
-    if (opened == platform::MappedFile::Status::openFailed) fail(fileName, IoErrorKind::opening);
-    if (file.size() < fileHeaderBytes || opened != platform::MappedFile::Status::ok) fail(fileName);
-    if (file.size() < little32(file.bytes().data() + 2)) fail(fileName);
-    LoadBMP(fileName, file.bytes(), allocator, target);
-    if (file.close() != platform::MappedFile::Status::ok) fail(fileName, IoErrorKind::closing);
+    const platform::WholeFile file = readPictureFile(fileName);
+    const auto bytes = file.bytes();
+    if (bytes.size() < fileHeaderBytes || bytes.size() < little32(bytes.data() + 2)) fail(fileName);
+    LoadBMP(fileName, bytes, allocator, target);
 }
 
 void WriteBMPFile(const std::string& fileName, const ImageSize& size, std::int32_t stride,
@@ -186,27 +159,20 @@ void WriteBMPFile(const std::string& fileName, const ImageSize& size, std::int32
     putLittle16(info + 14, 24);
     putLittle32(info + 20, imageBytes);
 
-    using Status = platform::AtomicFile::Status;
-    platform::AtomicFile file(fileName);
-    if (const Status status = file.open(); status != Status::ok) failWrite(fileName, status);
-    if (const Status status = file.write(header, sizeof header); status != Status::ok) {
-        failWrite(fileName, status);
-    }
+    PictureFileWriter file(fileName);
+    file.write(header, sizeof header);
     if (stride == fileStride) {
-        if (const Status status = file.write(pixels, imageBytes); status != Status::ok) {
-            failWrite(fileName, status);
-        }
+        file.write(pixels, imageBytes);
     } else {
         // Rows of another stride are cut or padded to the file's; padding is written as zeros.
         const std::array<std::uint8_t, 3> padding{};
         const auto pixelBytes = static_cast<std::size_t>(size.width) * 3;
         for (std::size_t row = 0; row < rows; ++row) {
-            Status status = file.write(pixels + row * static_cast<std::size_t>(stride), pixelBytes);
-            if (status == Status::ok) status = file.write(padding.data(), rowBytes - pixelBytes);
-            if (status != Status::ok) failWrite(fileName, status);
+            file.write(pixels + row * static_cast<std::size_t>(stride), pixelBytes);
+            file.write(padding.data(), rowBytes - pixelBytes);
         }
     }
-    if (const Status status = file.commit(); status != Status::ok) failWrite(fileName, status);
+    file.commit();
 }
 
 }  // namespace orbiline

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace orbiline {
@@ -25,6 +26,13 @@ bool versionShown = false;
     throw GLDIBImageError(dibFailure);
 }
 
+// A picture needs at least one pixel, and its rows must be countable.
+const ImageSize& dibSize(const ImageSize& size) {
+    constexpr std::int32_t widest = (std::numeric_limits<std::int32_t>::max() - 3) / 3;
+    if (size.width < 1 || size.height < 1 || size.width > widest) failDib(EINVAL);
+    return size;
+}
+
 PixelFormatDescriptor bitmapFormat() {
     PixelFormatDescriptor wanted;
     wanted.flags = PixelFormatDescriptor::drawToBitmap | PixelFormatDescriptor::supportOpenGL |
@@ -36,8 +44,8 @@ PixelFormatDescriptor bitmapFormat() {
 
 }  // namespace
 
-GLDIBImage::GLDIBImage(const ImageSize& size, const GLDIBImage* shareWith) : BGRImage(size) {
-    if (width < 1 || height < 1) failDib(EINVAL);
+GLDIBImage::GLDIBImage(const ImageSize& size, const GLDIBImage* shareWith)
+    : BGRImage(dibSize(size)) {
     storage_.reset(new (std::nothrow) std::uint8_t[byteCount()]);
     if (storage_ == nullptr) failDib(ENOMEM);
     pixels = storage_.get();

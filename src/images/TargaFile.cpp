@@ -1,8 +1,7 @@
 #include "images/TargaFile.h"
 
 #include "images/IoException.h"
-#include "platform/AtomicFile.h"
-#include "platform/MappedFile.h"
+#include "images/PictureFileIo.h"
 
 #include <algorithm>
 #include <array>
@@ -19,10 +18,6 @@ constexpr std::uint32_t largestSide = 32767;
 
 [[noreturn]] void fail(const std::string& name, IoErrorKind kind = IoErrorKind::reading) {
     throw ioException(name, kind);
-}
-
-std::uint32_t little16(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8;
 }
 
 std::uint8_t fiveBits(std::uint32_t value, int shift) {
@@ -238,12 +233,6 @@ Palette readPalette(const std::uint8_t* stored, std::uint32_t firstIndex, std::u
     return palette;
 }
 
-[[noreturn]] void failWrite(const std::string& name, platform::AtomicFile::Status status) {
-    fail(name, status == platform::AtomicFile::Status::openFailed    ? IoErrorKind::opening
-               : status == platform::AtomicFile::Status::closeFailed ? IoErrorKind::closing
-                                                                     : IoErrorKind::writing);
-}
-
 }  // namespace
 
 void ReadTarga(const std::string& name, std::span<const std::uint8_t> data,
@@ -315,14 +304,8 @@ void ReadTarga(const std::string& name, std::span<const std::uint8_t> data,
 }
 
 void ReadTargaFile(const std::string& fileName, ImageAllocator allocator, void* target) {
-    platform::MappedFile file;
-    switch (file.open(fileName)) {
-    case platform::MappedFile::Status::ok: break;
-    case platform::MappedFile::Status::openFailed: fail(fileName, IoErrorKind::opening);
-    default: fail(fileName);
-    }
+    const platform::WholeFile file = readPictureFile(fileName);
     ReadTarga(fileName, file.bytes(), allocator, target);
-    if (file.close() != platform::MappedFile::Status::ok) fail(fileName, IoErrorKind::closing);
 }
 
 void WriteTargaFile(const std::string& fileName, const ImageSize& size, std::int32_t stride,
@@ -342,25 +325,17 @@ void WriteTargaFile(const std::string& fileName, const ImageSize& size, std::int
     header[15] = static_cast<std::uint8_t>(size.height >> 8);
     header[16] = bytesPerPixel == 3 ? 24 : 32;
 
-    using Status = platform::AtomicFile::Status;
-    platform::AtomicFile file(fileName);
-    if (const Status status = file.open(); status != Status::ok) failWrite(fileName, status);
-    if (const Status status = file.write(header, sizeof header); status != Status::ok) {
-        failWrite(fileName, status);
-    }
+    PictureFileWriter file(fileName);
+    file.write(header, sizeof header);
     const auto rowBytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(bytesPerPixel);
     const std::size_t rows = static_cast<std::size_t>(size.height);
     if (static_cast<std::size_t>(stride) == rowBytes) {
-        if (const Status status = file.write(pixels, rowBytes * rows); status != Status::ok) {
-            failWrite(fileName, status);
-        }
+        file.write(pixels, rowBytes * rows);
     } else {
-        for (std::size_t row = 0; row < rows; ++row) {
-            const Status status = file.write(pixels + row * static_cast<std::size_t>(stride), rowBytes);
-            if (status != Status::ok) failWrite(fileName, status);
-        }
+        for (std::size_t row = 0; row < rows; ++row)
+            file.write(pixels + row * static_cast<std::size_t>(stride), rowBytes);
     }
-    if (const Status status = file.commit(); status != Status::ok) failWrite(fileName, status);
+    file.commit();
 }
 
 }  // namespace orbiline
