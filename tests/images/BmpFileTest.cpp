@@ -1,5 +1,6 @@
 #include "images/BmpFile.h"
 #include "images/IoException.h"
+#include "support/IoFailure.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 
 namespace orbiline {
 namespace {
+
+using testing::failureOf;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -76,15 +79,6 @@ Destination load(const Bytes& file) {
     Destination destination;
     LoadBMP("test.bmp", file, Destination::allocate, &destination);
     return destination;
-}
-
-std::optional<IoErrorKind> failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ioException& error) {
-        return error.kind();
-    }
-    return std::nullopt;
 }
 
 TEST(BmpWriteTest, FiveByTwoIsEightySixBytesAndReadsBackIdentically) {

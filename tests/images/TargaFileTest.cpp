@@ -1,6 +1,7 @@
 #include "images/BmpFile.h"
 #include "images/IoException.h"
 #include "images/TargaFile.h"
+#include "support/IoFailure.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 
 namespace orbiline {
 namespace {
+
+using testing::failureOf;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -83,16 +86,6 @@ Destination decode(const Bytes& file, std::int32_t answer = 3) {
     destination.answer = answer;
     ReadTarga("test.tga", file, Destination::allocate, &destination);
     return destination;
-}
-
-// The kind of the ioException the action throws, or nothing.
-std::optional<IoErrorKind> failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ioException& error) {
-        return error.kind();
-    }
-    return std::nullopt;
 }
 
 // Expects the reading error without the allocator having been called.
