@@ -22,7 +22,11 @@ const char* prefixOf(IoErrorKind kind) {
 
 ioException::ioException(std::string fileName, IoErrorKind kind)
     : fileName_(std::move(fileName)), kind_(kind), message_(prefixOf(kind) + fileName_) {
-    if (message_.size() > messageLimit) message_.resize(messageLimit);
+    if (message_.size() <= messageLimit) return;
+    // Never leave half of a UTF-8 character at the cut.
+    std::size_t cut = messageLimit;
+    while (cut > 0 && (static_cast<unsigned char>(message_[cut]) & 0xC0) == 0x80) --cut;
+    message_.resize(cut);
 }
 
 void ioException::report() const { platform::showProgramMessage(message_); }

@@ -38,6 +38,11 @@ TEST(IoExceptionTest, LongNamesAreCutToTheMessageBuffer) {
     const ioException error(std::string(2000, 'x'), IoErrorKind::writing);
     EXPECT_EQ(error.message().size(), 1023u);
     EXPECT_EQ(error.fileName().size(), 2000u);
+
+    std::string accented;
+    while (accented.size() < 1100) accented += "\xE2\x82\xAC";  // "€", three bytes each
+    const ioException cutBetweenCharacters(accented, IoErrorKind::reading);
+    EXPECT_EQ(cutBetweenCharacters.message().size(), 1022u);  // 17 bytes of prefix, 335 characters
 }
 
 }  // namespace
