@@ -71,19 +71,21 @@ check "the missing face is filled white" grep -q $'skyrt.tga\t512 x 512\tfilled 
 
 # Sets as other programs write them.
 if command -v convert >/dev/null; then
-  mkdir -p "$work/rle" "$work/alpha" "$work/id" "$work/footer"
+  mkdir -p "$work/rle" "$work/alpha" "$work/id" "$work/footer" "$work/top"
   for suffix in ft bk lf rt up dn; do
     face="$sample/sky$suffix.tga"
     convert "$face" -compress RLE "$work/rle/sky_$suffix.tga"
     convert "$face" -alpha set -channel A -evaluate set 100% +channel "$work/alpha/sky$suffix.tga"
     convert "$face" -set comment "painted by hand" "$work/id/sky$suffix.tga"
+    convert "$face" -auto-orient -orient TopLeft "$work/top/sky$suffix.tga"
     cp "$face" "$work/footer/sky$suffix.tga"
     printf '\0\0\0\0\0\0\0\0TRUEVISION-XFILE.\0' >>"$work/footer/sky$suffix.tga"
   done
   check "RLE files" test "$(head -c 3 "$work/rle/sky_ft.tga" | od -An -tu1 | awk '{print $3}')" -eq 10
   check "32-bit files" test "$(od -An -tu1 -j16 -N1 "$work/alpha/skyft.tga" | tr -d ' ')" -eq 32
   check "files with an ID field" test "$(od -An -tu1 -N1 "$work/id/skyft.tga" | tr -d ' ')" -gt 0
-  for variant in rle alpha id footer; do
+  check "files with the top row first" test "$(od -An -tu1 -j17 -N1 "$work/top/skyft.tga" | tr -d ' ')" -eq 32
+  for variant in rle alpha id footer top; do
     name=sky
     [ "$variant" = rle ] && name=sky_
     mkdir -p "$work/out-$variant"
