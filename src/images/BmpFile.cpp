@@ -20,7 +20,6 @@ constexpr std::int32_t largestSide = 32767;
     throw ioException(name, kind);
 }
 
-
 // Table entries as blue, green, red, 255; entries the file does not provide stay black.
 using ColourTable = std::array<std::array<std::uint8_t, 4>, 256>;
 

@@ -1,0 +1,135 @@
+// Pictures written by another program (ImageMagick) decode to exactly the pixels that program
+// itself reads from them.
+
+#include "images/BmpFile.h"
+#include "images/TargaFile.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace orbiline {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Decoded {
+    ImageSize size;
+    Bytes pixels;
+
+    static ImageBuffer allocate(const ImageSize& size, std::int32_t, void* target) {
+        auto& self = *static_cast<Decoded*>(target);
+        self.size = size;
+        self.pixels.assign(static_cast<std::size_t>(bgrStride(size.width) * size.height), 0);
+        return {self.pixels.data(), bgrStride(size.width), 3};
+    }
+
+    // Red, green, blue, top row first, as ImageMagick's "rgb:" output.
+    Bytes topDownRgb() const {
+        Bytes rgb;
+        for (int y = size.height - 1; y >= 0; --y) {
+            const unsigned char* row = pixels.data() + static_cast<std::size_t>(y * bgrStride(size.width));
+            for (int x = 0; x < size.width; ++x)
+                rgb.insert(rgb.end(), {row[x * 3 + 2], row[x * 3 + 1], row[x * 3]});
+        }
+        return rgb;
+    }
+};
+
+void run(const std::string& command) {
+    ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command;
+}
+
+class InteropTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("convert -version > /dev/null 2>&1") != 0)
+            FAIL() << "ImageMagick's convert is needed (Debian package imagemagick)";
+        // An odd width, so that every row is padded.
+        run("convert -size 37x23 -seed 5 xc: +noise Random " + folder.file("colour.png"));
+        run("convert " + folder.file("colour.png") + " +dither -colors 200 " + folder.file("200.png"));
+        run("convert " + folder.file("colour.png") + " +dither -colors 16 " + folder.file("16.png"));
+    }
+
+    // Writes source as file with ImageMagick's options, then checks our reading against its own.
+    // format is ImageMagick's name of the file's variant ("BMP3"), or empty for the default.
+    void expectSameAsImageMagick(const std::string& source, const std::string& options,
+                                 const std::string& format, const std::string& file) {
+        const std::string path = folder.file(file);
+        run("convert " + folder.file(source) + " " + options + " " +
+            (format.empty() ? path : format + ":" + path));
+        run("convert " + path + " -auto-orient -depth 8 rgb:" + path + ".rgb");
+        Decoded decoded;
+        if (file.ends_with(".tga")) {
+            ReadTargaFile(path, Decoded::allocate, &decoded);
+        } else {
+            ReadBMPFile(path, Decoded::allocate, &decoded);
+        }
+        EXPECT_EQ(decoded.size, (ImageSize{37, 23})) << file;
+        EXPECT_EQ(decoded.topDownRgb(), testing::readFileBytes(path + ".rgb")) << file;
+    }
+
+    testing::TemporaryFolder folder;
+};
+
+TEST_F(InteropTest, TargaVariants) {
+    struct Case {
+        const char* source;
+        const char* options;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"colour.png", "", "plain.tga"},
+        {"colour.png", "-compress RLE", "rle.tga"},
+        {"colour.png", "-alpha set", "alpha.tga"},
+        {"colour.png", "-auto-orient -orient TopLeft", "top.tga"},
+        {"colour.png", "-colorspace Gray", "grey.tga"},
+        {"colour.png", "-colorspace Gray -compress RLE", "grey-rle.tga"},
+        {"200.png", "-type Palette", "mapped.tga"},
+        {"200.png", "-type Palette -compress RLE", "mapped-rle.tga"},
+    };
+    for (const Case& c : cases) expectSameAsImageMagick(c.source, c.options, "", c.file);
+}
+
+TEST_F(InteropTest, BmpVariants) {
+    struct Case {
+        const char* source;
+        const char* options;
+        const char* format;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"colour.png", "-type TrueColor", "BMP3", "true.bmp"},
+        {"colour.png", "-type TrueColor", "BMP", "true-v5.bmp"},  // the larger header of newer writers
+        {"200.png", "-type Palette -compress None", "BMP3", "mapped.bmp"},
+        {"16.png", "-type Palette -colors 16 -compress None", "BMP3", "mapped-16.bmp"},
+    };
+    for (const Case& c : cases) expectSameAsImageMagick(c.source, c.options, c.format, c.file);
+    // The info header sizes are what the cases claim.
+    EXPECT_EQ(testing::readFileBytes(folder.file("true.bmp"))[14], 40);
+    EXPECT_GT(testing::readFileBytes(folder.file("true-v5.bmp"))[14], 40);
+    EXPECT_EQ(testing::readFileBytes(folder.file("mapped-16.bmp"))[28], 4);
+}
+
+TEST_F(InteropTest, OurFilesReadTheSameInImageMagick) {
+    run("convert " + folder.file("colour.png") + " " + folder.file("colour.tga"));
+    Decoded picture;
+    ReadTargaFile(folder.file("colour.tga"), Decoded::allocate, &picture);
+    const Bytes expected = picture.topDownRgb();
+    for (const char* file : {"ours.tga", "ours.bmp"}) {
+        const std::string path = folder.file(file);
+        if (std::string(file).ends_with(".tga")) {
+            WriteTargaFile(path, picture.size, bgrStride(picture.size.width), 3, picture.pixels.data());
+        } else {
+            WriteBMPFile(path, picture.size, bgrStride(picture.size.width), 3, picture.pixels.data());
+        }
+        run("convert " + path + " -auto-orient -depth 8 rgb:" + path + ".rgb");
+        EXPECT_EQ(testing::readFileBytes(path + ".rgb"), expected) << file;
+    }
+}
+
+}  // namespace
+}  // namespace orbiline
