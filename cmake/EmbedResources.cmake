@@ -1,9 +1,9 @@
 # Writes a C++ source with one byte array per resource and the table that names them.
-file(READ ${SPEC} spec)
+file(READ ${MANIFEST} manifest)
 set(arrays "")
 set(rows "")
 set(index 0)
-foreach(entry IN LISTS spec)
+foreach(entry IN LISTS manifest)
   if(entry STREQUAL "")
     continue()
   endif()

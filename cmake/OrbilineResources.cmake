@@ -14,7 +14,7 @@ function(orbiline_resource_table target)
     message(FATAL_ERROR "orbiline_resource_table(${target}): ENTRIES must be NAME TYPE FILE triples")
   endif()
   set(files "")
-  set(spec "")
+  set(manifest "")
   set(index 0)
   while(index LESS count)
     list(GET ARG_ENTRIES ${index} name)
@@ -25,16 +25,16 @@ function(orbiline_resource_table target)
     math(EXPR index "${index} + 1")
     get_filename_component(file "${file}" ABSOLUTE)
     list(APPEND files "${file}")
-    string(APPEND spec "${name}|${type}|${file};")
+    string(APPEND manifest "${name}|${type}|${file};")
   endwhile()
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
-  set(spec_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.resources)
-  file(WRITE ${spec_file}.in "${spec}")
-  configure_file(${spec_file}.in ${spec_file} COPYONLY)
+  set(manifest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.resources)
+  file(WRITE ${manifest_file}.in "${manifest}")
+  configure_file(${manifest_file}.in ${manifest_file} COPYONLY)
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DSPEC=${spec_file} -DOUTPUT=${output} -P ${ORBILINE_EMBED_SCRIPT}
-    DEPENDS ${files} ${spec_file} ${ORBILINE_EMBED_SCRIPT}
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest_file} -DOUTPUT=${output} -P ${ORBILINE_EMBED_SCRIPT}
+    DEPENDS ${files} ${manifest_file} ${ORBILINE_EMBED_SCRIPT}
     COMMENT "Embedding resources for ${target}"
     VERBATIM)
   add_library(${target} OBJECT ${output})

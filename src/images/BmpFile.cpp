@@ -107,17 +107,8 @@ void LoadBMP(const std::string& name, std::span<const std::uint8_t> file, ImageA
         fail(name);
     }
 
-    ImageBuffer buffer;
-    try {
-        buffer = allocator(ImageSize{width, height}, 3, target);
-    } catch (const std::bad_alloc&) {
-        fail(name);
-    }
+    const ImageBuffer buffer = allocatePicture(name, allocator, {width, height}, 3, target);
     const bool empty = width == 0 || height == 0;
-    if ((buffer.pixels == nullptr && !empty) || (buffer.bytesPerPixel != 3 && buffer.bytesPerPixel != 4) ||
-        buffer.stride < width * buffer.bytesPerPixel) {
-        fail(name);
-    }
     const Layout layout{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
                         bitsPerPixel, sourceStride, start + bitsStart, buffer};
     if (empty) return;

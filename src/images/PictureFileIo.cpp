@@ -2,7 +2,27 @@
 
 #include "images/IoException.h"
 
+#include <new>
+
 namespace orbiline {
+
+ImageBuffer allocatePicture(const std::string& fileName, ImageAllocator allocator,
+                            const ImageSize& size, std::int32_t wantedBytesPerPixel, void* target) {
+    ImageBuffer buffer;
+    try {
+        buffer = allocator(size, wantedBytesPerPixel, target);
+    } catch (const std::bad_alloc&) {
+        throw ioException(fileName, IoErrorKind::reading);
+    }
+    const bool empty = size.width == 0 || size.height == 0;
+    if ((buffer.pixels == nullptr && !empty) ||
+        (buffer.bytesPerPixel != 3 && buffer.bytesPerPixel != 4) ||
+        static_cast<std::int64_t>(buffer.stride) <
+            static_cast<std::int64_t>(size.width) * buffer.bytesPerPixel) {
+        throw ioException(fileName, IoErrorKind::reading);
+    }
+    return buffer;
+}
 
 platform::WholeFile readPictureFile(const std::string& fileName) {
     using Status = platform::WholeFile::Status;

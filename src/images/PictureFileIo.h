@@ -1,5 +1,6 @@
 #pragma once
 
+#include "images/ImageSize.h"
 #include "platform/AtomicFile.h"
 #include "platform/WholeFile.h"
 
@@ -25,6 +26,11 @@ inline void putLittle32(std::uint8_t* to, std::uint32_t value) {
     putLittle16(to, value);
     putLittle16(to + 2, value >> 16);
 }
+
+// Asks the reader's caller for the picture's buffer. Lack of memory, or an answer no picture can
+// be written into, is the reading error of the file.
+ImageBuffer allocatePicture(const std::string& fileName, ImageAllocator allocator,
+                            const ImageSize& size, std::int32_t wantedBytesPerPixel, void* target);
 
 // The whole picture file in memory; throws ioException (opening, reading or closing).
 platform::WholeFile readPictureFile(const std::string& fileName);

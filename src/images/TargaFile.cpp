@@ -280,17 +280,9 @@ void ReadTarga(const std::string& name, std::span<const std::uint8_t> data,
     const std::size_t least = runLength ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
     if (remaining < least) fail(name);
 
-    ImageBuffer buffer;
-    try {
-        buffer = allocator(ImageSize{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)},
-                           pixelSize == 32 ? 4 : 3, target);
-    } catch (const std::bad_alloc&) {
-        fail(name);
-    }
-    if (buffer.pixels == nullptr || (buffer.bytesPerPixel != 3 && buffer.bytesPerPixel != 4) ||
-        static_cast<std::uint32_t>(buffer.stride) < width * static_cast<std::uint32_t>(buffer.bytesPerPixel)) {
-        fail(name);
-    }
+    const ImageBuffer buffer = allocatePicture(
+        name, allocator, {static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)},
+        pixelSize == 32 ? 4 : 3, target);
 
     const std::uint32_t interleave = interleaveCode == 0 ? 1u : interleaveCode == 1 ? 2u : 4u;
     const Picture picture{name,      width,    height,   interleave, (descriptor & 32u) != 0,
