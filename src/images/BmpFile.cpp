@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstring>
-#include <new>
 
 namespace orbiline {
 

@@ -20,10 +20,14 @@ RawImage::RawImage(std::string_view resourceName, std::string_view resourceType)
     try {
         LoadBMP(std::string(resourceName), data, allocateFor, this);
     } catch (const ioException&) {
-        storage_.reset();
-        pixels = nullptr;
-        width = height = stride = 0;
+        makeEmpty();
     }
+}
+
+void RawImage::makeEmpty() {
+    storage_.reset();
+    pixels = nullptr;
+    width = height = stride = 0;
 }
 
 BGRAImage::BGRAImage(std::string_view resourceName, std::string_view resourceType) {
@@ -33,9 +37,7 @@ BGRAImage::BGRAImage(std::string_view resourceName, std::string_view resourceTyp
         try {
             ReadTarga(std::string(resourceName), data, allocateFor, this);
         } catch (const ioException&) {
-            storage_.reset();
-            pixels = nullptr;
-            width = height = stride = 0;
+            makeEmpty();
         }
     } else if (resourceType == "BITMAP24") {
         const RawImage picture(resourceName, resourceType);
@@ -52,6 +54,12 @@ BGRAImage::BGRAImage(std::string_view resourceName, std::string_view resourceTyp
             }
         }
     }
+}
+
+void BGRAImage::makeEmpty() {
+    storage_.reset();
+    pixels = nullptr;
+    width = height = stride = 0;
 }
 
 void BGRAImage::allocate(const ImageSize& size) {

@@ -64,6 +64,7 @@ private:
     static ImageBuffer allocateFor(const ImageSize& size, std::int32_t wantedBytesPerPixel,
                                    void* target);
     void allocate(const ImageSize& size);
+    void makeEmpty();
 
     std::unique_ptr<std::uint8_t[]> storage_;
 };
@@ -88,6 +89,7 @@ private:
     static ImageBuffer allocateFor(const ImageSize& size, std::int32_t wantedBytesPerPixel,
                                    void* target);
     void allocate(const ImageSize& size);
+    void makeEmpty();
 
     std::unique_ptr<std::uint8_t[]> storage_;
 };
