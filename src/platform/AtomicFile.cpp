@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,9 +22,20 @@ mode_t modeForNewFile(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// A name that is a link is written through to the file it names, so that the link stays a link.
+std::string resolvedTarget(std::string path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {}
+AtomicFile::AtomicFile(std::string path) : path_(resolvedTarget(std::move(path))) {}
 
 AtomicFile::~AtomicFile() { discard(); }
 

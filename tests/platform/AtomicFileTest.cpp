@@ -45,6 +45,23 @@ TEST(AtomicFileTest, AbandonedWriteKeepsTheOldFile) {
     EXPECT_EQ(filesIn(folder.path()), 1u);
 }
 
+TEST(AtomicFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
+    testing::TemporaryFolder folder;
+    std::filesystem::create_directory(folder.path() / "shared");
+    const std::string target = folder.file("shared/skyft.tga");
+    const std::string link = folder.file("skyft.tga");
+    testing::writeFileBytes(target, {1, 2, 3});
+    std::filesystem::create_symlink(target, link);
+    AtomicFile file(link);
+    ASSERT_EQ(file.open(), Status::ok);
+    const unsigned char byte = 7;
+    ASSERT_EQ(file.write(&byte, 1), Status::ok);
+    ASSERT_EQ(file.commit(), Status::ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(testing::readFileBytes(target), (std::vector<unsigned char>{7}));
+    EXPECT_EQ(filesIn(folder.path() / "shared"), 1u);
+}
+
 TEST(AtomicFileTest, MissingFolderFailsToOpen) {
     testing::TemporaryFolder folder;
     AtomicFile file(folder.file("no/such/face.tga"));
