@@ -60,6 +60,21 @@ GLDIBImage* SixImage::firstFace() const {
     return nullptr;
 }
 
+GLDIBImage* SixImage::drawableFace(int index) const {
+    return dynamic_cast<GLDIBImage*>(face(index));
+}
+
+void SixImage::resizeFaces(const ImageSize& size) {
+    for (int i = 0; i < faceCount; ++i) {
+        auto& slot = faces[static_cast<std::size_t>(i)];
+        if (slot && slot->size() == size) continue;
+        // Sharing with face 0 (the old one while face 0 itself is replaced) keeps one share group.
+        auto resized = std::make_unique<GLDIBImage>(size, drawableFace(front));
+        if (slot) resized->copyRect(*slot, {0, 0}, slot->size(), {0, 0}, size);
+        slot = std::move(resized);
+    }
+}
+
 int SixImage::writeFaces() {
     const WritableFileType* type = fileTypes().writable(fileType);
     if (type == nullptr) throw ioException(path, IoErrorKind::opening);

@@ -47,6 +47,12 @@ public:
     virtual int openFile(platform::WindowRef owner, int fileType, const std::string& fileName);
 
     BGRImage* face(int index) const { return faces[static_cast<std::size_t>(index)].get(); }
+    // The face as a drawing surface; null when it is missing or cannot be drawn into.
+    GLDIBImage* drawableFace(int index) const;
+    // Gives every face the one new size, scaling its pixels by nearest neighbour. Faces that
+    // already have that size are kept as they are. Throws GLDIBImageError when a face cannot
+    // be made; faces resized before then keep their new size.
+    void resizeFaces(const ImageSize& size);
     const std::array<OpenedFile, faceCount>& openedFiles() const { return openedFiles_; }
 
     bool dirty = false;

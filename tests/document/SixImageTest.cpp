@@ -224,3 +224,33 @@ TEST_F(SixImageTest, LongFolderNamesAndDottedFoldersAreReadWhole) {
 
 }  // namespace
 }  // namespace orbiline
+
+namespace orbiline {
+namespace {
+
+TEST(SixImageResize, DoublingRepeatsEachPixelAndSameSizeKeepsTheFace) {
+    SixImage map({4, 4}, {4, 4});
+    for (int f = 0; f < faceCount; ++f) {
+        BGRImage& face = *map.face(f);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) face.row(y)[x * 3] = static_cast<std::uint8_t>(f * 16 + y * 4 + x);
+        }
+    }
+    const BGRImage* kept = map.face(up);
+    map.resizeFaces({4, 4});
+    EXPECT_EQ(map.face(up), kept);
+    EXPECT_EQ(map.face(up)->row(3)[9], up * 16 + 15);
+
+    map.resizeFaces({8, 8});
+    for (int f = 0; f < faceCount; ++f) {
+        const BGRImage& face = *map.face(f);
+        ASSERT_EQ(face.size(), (ImageSize{8, 8}));
+        EXPECT_NE(map.drawableFace(f), nullptr);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) ASSERT_EQ(face.row(y)[x * 3], f * 16 + (y / 2) * 4 + x / 2);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orbiline
