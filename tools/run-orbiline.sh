@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project and puts orbiline-tool to work on the bundled sample sky: it tells what the
-# set holds, converts it into a new set under build/sample-output, and reads that back.
+# set holds, converts it into a new set under build/sample-output, and extracts a view of it as
+# the picture the paint program would get.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup-common.sh"
 orbiline_install_packages
@@ -19,3 +20,6 @@ echo "== the sample sky"
 echo "== converted to $output/sky"
 "$tool" convert "$sample/skyup.tga" "$output/sky"
 "$tool" info "$output/skyft.tga"
+echo "== the view ahead and a little to the right, as the paint program would get it"
+"$tool" extract "$output/skyft.tga" "$output/view.bmp" --heading 30 --pitch 10 --size 800x600
+echo "written: $output/view.bmp (800 x 600, 24-bit BMP)"

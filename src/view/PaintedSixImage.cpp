@@ -25,10 +25,6 @@ std::uint32_t tagByte(float angle) {
     return static_cast<std::uint32_t>(std::trunc(128 + inRange * 128 / std::numbers::pi)) & 0xFFu;
 }
 
-Vector plus(const Vector& a, const Vector& b, float times) {
-    return {a.x + times * b.x, a.y + times * b.y, a.z + times * b.z};
-}
-
 std::string sizeText(ImageSize size) {
     return std::to_string(size.width) + " \u00d7 " + std::to_string(size.height);
 }
@@ -121,7 +117,7 @@ bool PaintedSixImage::extractRect(ImageSize origin, ImageSize size, ImageSize fu
     const std::size_t outputRowBytes = static_cast<std::size_t>(w) * pixelBytes;
     for (std::int32_t r = 0; r < h; ++r) {
         for (int sub = 0; sub < 2; ++sub) {
-            const Vector start = plus(first, stepUp, static_cast<float>(2 * r + sub));
+            const Vector start = along(first, stepUp, static_cast<float>(2 * r + sub));
             sampler.castRays(start, stepRight, 2 * w, bytesPerPixel, work.data() + static_cast<std::size_t>(sub) * subRowBytes);
         }
         // The faces hold blue, green, red; the picture red, green, blue.

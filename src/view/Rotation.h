@@ -19,6 +19,11 @@ struct Quaternion {
     friend bool operator==(const Quaternion&, const Quaternion&) = default;
 };
 
+// start + times · step
+inline Vector along(const Vector& start, const Vector& step, float times) {
+    return {start.x + times * step.x, start.y + times * step.y, start.z + times * step.z};
+}
+
 struct AxisAngle {
     Vector axis;
     float radians = 0;

@@ -69,6 +69,33 @@ rm "$work/b/skyrt.tga"
 check "info on a set with a missing face" expect 0 "" info "$work/b/skyft.tga"
 check "the missing face is filled white" grep -q $'skyrt.tga\t512 x 512\tfilled white$' "$work/out"
 
+# The painting core on files.
+mkdir -p "$work/paint" "$work/painted"
+cp "$sample"/sky*.tga "$work/paint/"
+view=(--heading 30 --pitch 10)
+check "extract" expect 0 "" extract "$work/paint/skyft.tga" "$work/view.bmp" "${view[@]}" --size 301x200
+check "extract writes a 24-bit BMP with padded rows" test "$(stat -c %s "$work/view.bmp")" -eq $((54 + 904 * 200))
+check "an unpainted view projects nothing" expect 0 "" project "$work/paint/skyft.tga" "$work/view.bmp" "${view[@]}"
+check "nothing projected is said" grep -qx "0 painted pixels projected" "$work/out"
+check "an unpainted view leaves the set as it was" same_set "$sample/sky" "$work/paint/sky" .tga
+check "a view taken elsewhere is another picture" expect 0 "" extract "$work/paint/skyft.tga" "$work/other.bmp" --heading 120 --pitch 10 --size 301x200
+check "projecting it where the first was taken changes the set" expect 0 "" project "$work/paint/skyft.tga" "$work/other.bmp" "${view[@]}" --out "$work/painted/sky"
+check "the painted set differs" bash -c "! cmp -s '$sample/skyft.tga' '$work/painted/skyft.tga' || ! cmp -s '$sample/skyrt.tga' '$work/painted/skyrt.tga'"
+check "the source set stays" same_set "$sample/sky" "$work/paint/sky" .tga
+check "a picture that is no BMP" expect 1 "^IO Error reading $work/paint/skyft.tga\$" project "$work/paint/skyft.tga" "$work/paint/skyft.tga" "${view[@]}"
+check "a failed projection leaves the set" same_set "$sample/sky" "$work/paint/sky" .tga
+check "render" expect 0 "" render "$work/paint/skyft.tga" "$work/quick.bmp" --heading 0 --pitch -90 --size 64x48
+check "render writes the size asked for" test "$(stat -c %s "$work/quick.bmp")" -eq $((54 + 192 * 48))
+for size in 0x10 10x-3 20000x10 16384x16384 10 axb; do
+  check "size $size is refused" expect 2 "--size" extract "$work/paint/skyft.tga" "$work/x.bmp" "${view[@]}" --size "$size"
+done
+check "a heading is needed" expect 2 "--heading is needed" extract "$work/paint/skyft.tga" "$work/x.bmp" --pitch 0 --size 8x8
+check "angles are numbers" expect 2 "--pitch needs an angle" render "$work/paint/skyft.tga" "$work/x.bmp" --heading 0 --pitch nan --size 8x8
+check "resize" expect 0 "" resize "$work/paint/skyft.tga" --size 128 --out "$work/painted/small"
+check "resized faces" expect 0 "" info "$work/painted/smallft.tga"
+check "six faces of the new size" test "$(grep -c $'\t128 x 128\tread$' "$work/out")" -eq 6
+check "a face side of 0 is refused" expect 2 "face side" resize "$work/paint/skyft.tga" --size 0
+
 # Sets as other programs write them.
 if command -v convert >/dev/null; then
   mkdir -p "$work/rle" "$work/alpha" "$work/id" "$work/footer" "$work/top"
@@ -85,6 +112,13 @@ if command -v convert >/dev/null; then
   check "32-bit files" test "$(od -An -tu1 -j16 -N1 "$work/alpha/skyft.tga" | tr -d ' ')" -eq 32
   check "files with an ID field" test "$(od -An -tu1 -N1 "$work/id/skyft.tga" | tr -d ' ')" -gt 0
   check "files with the top row first" test "$(od -An -tu1 -j17 -N1 "$work/top/skyft.tga" | tr -d ' ')" -eq 32
+  # A view painted by another program, projected and seen again from the same place.
+  cp "$sample"/sky*.tga "$work/paint/"
+  convert "$work/view.bmp" -fill '#ff0000' -draw "rectangle 100,50 200,150" -alpha off -type TrueColor "BMP3:$work/red.bmp"
+  check "project a view painted by another program" expect 0 "" project "$work/paint/skyft.tga" "$work/red.bmp" "${view[@]}"
+  check "extract the painted view again" expect 0 "" extract "$work/paint/skyft.tga" "$work/again.bmp" "${view[@]}" --size 301x200
+  check "the paint is where it was painted" test "$(convert "$work/again.bmp" -format '%[pixel:p{150,100}]' info:)" = "srgb(255,0,0)"
+  check "and only there" test "$(convert "$work/again.bmp" -format '%[pixel:p{50,100}]' info:)" = "$(convert "$work/view.bmp" -format '%[pixel:p{50,100}]' info:)"
   for variant in rle alpha id footer top; do
     name=sky
     [ "$variant" = rle ] && name=sky_

@@ -1,13 +1,20 @@
-// Batch work on cube maps with the editor's own code: converting sets and telling what they hold.
+// Batch work on cube maps with the editor's own code: converting sets, telling what they hold,
+// and the painting core on files: extracting a view, projecting a painted one back, previews
+// and resizing.
 
 #include "document/FileTypes.h"
-#include "document/SixImage.h"
+#include "images/BmpFile.h"
 #include "images/GLDIBImage.h"
 #include "images/IoException.h"
+#include "view/PaintedSixImage.h"
+#include "view/ViewRender.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +27,7 @@ using namespace orbiline;
 
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
+constexpr std::int32_t largestFaceSide = 8192;
 
 constexpr const char* usageText =
     "Usage:\n"
@@ -30,7 +38,23 @@ constexpr const char* usageText =
     "      switches to that type.\n"
     "  orbiline-tool info SET\n"
     "      Prints each face file of the set, its size, and whether it was read or filled white.\n"
+    "  orbiline-tool extract SET OUT.bmp --heading H --pitch P --size WxH\n"
+    "      Writes the view the paint program would get: a 24-bit BMP of W x H pixels, each the\n"
+    "      average of 2 x 2 rays in linear light, with the view tag in its four corners.\n"
+    "  orbiline-tool project SET PAINTED.bmp --heading H --pitch P [--out DST]\n"
+    "      Extracts that view again at the painted picture's size, keeps only the pixels that\n"
+    "      differ (never the corners), projects them onto the faces and saves the set (in place,\n"
+    "      or as the set DST).\n"
+    "  orbiline-tool render SET OUT.bmp --heading H --pitch P --size WxH\n"
+    "      Writes the 3D display's quick picture: one ray per pixel.\n"
+    "  orbiline-tool resize SET --size N [--out DST]\n"
+    "      Scales all six faces to N x N pixels (1 to 8192) and saves the set.\n"
     "  orbiline-tool --help\n"
+    "\n"
+    "Angles are in degrees as the window title shows them: heading 0 forward, 90 right, 180 back,\n"
+    "270 left; pitch positive up, from -90 to 90. The field of view is the one \"Paint this view\"\n"
+    "uses: the faces' resolution at the centre of the picture (90 x 90 degrees for a picture as\n"
+    "large as face 0).\n"
     "\n"
     "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for a wrong command line.\n";
 
@@ -46,54 +70,131 @@ std::string fileTypeList() {
     return list;
 }
 
-int parseType(std::string_view text) {
-    int type = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), type);
-    if (error != std::errc() || end != text.data() + text.size() ||
-        fileTypes().writable(type) == nullptr)
-        throw UsageError{"unknown file type '" + std::string(text) + "'; the types are:\n" +
-                         fileTypeList()};
-    return type;
+template <typename Number>
+std::optional<Number> parseNumber(std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
-// Splits the arguments after the command into plain ones and the value of --type.
+int parseType(std::string_view text) {
+    const std::optional<int> type = parseNumber<int>(text);
+    if (!type || fileTypes().writable(*type) == nullptr)
+        throw UsageError{"unknown file type '" + std::string(text) + "'; the types are:\n" +
+                         fileTypeList()};
+    return *type;
+}
+
+double parseAngle(std::string_view option, std::string_view text) {
+    const std::optional<double> angle = parseNumber<double>(text);
+    if (!angle || !std::isfinite(*angle) || std::fabs(*angle) > 1e6)
+        throw UsageError{std::string(option) + " needs an angle in degrees, not '" + std::string(text) + "'"};
+    return *angle;
+}
+
+ImageSize parsePictureSize(std::string_view text) {
+    const std::size_t x = text.find('x');
+    const auto width = x == std::string_view::npos ? std::nullopt : parseNumber<std::int32_t>(text.substr(0, x));
+    const auto height = x == std::string_view::npos ? std::nullopt : parseNumber<std::int32_t>(text.substr(x + 1));
+    if (!width || !height) throw UsageError{"--size needs WIDTHxHEIGHT, not '" + std::string(text) + "'"};
+    const ImageSize size{*width, *height};
+    if (!canvasSizeFits(size)) throw UsageError{CanvasSizeError(size).what()};
+    return size;
+}
+
+std::int32_t parseFaceSide(std::string_view text) {
+    const auto side = parseNumber<std::int32_t>(text);
+    if (!side || *side < 1 || *side > largestFaceSide)
+        throw UsageError{"--size needs a face side from 1 to " + std::to_string(largestFaceSide) +
+                         " pixels, not '" + std::string(text) + "'"};
+    return *side;
+}
+
+// The plain arguments and the options of one command; each option takes one value.
 struct Arguments {
     std::vector<std::string> plain;
-    std::optional<int> type;
+    std::map<std::string, std::string, std::less<>> options;
+
+    bool has(std::string_view name) const { return options.find(name) != options.end(); }
+    const std::string& option(std::string_view name) const {
+        const auto found = options.find(name);
+        if (found == options.end()) throw UsageError{std::string(name) + " is needed"};
+        return found->second;
+    }
 };
 
-Arguments parseArguments(std::span<char* const> arguments, bool acceptsType) {
+Arguments parseArguments(std::span<char* const> arguments, std::span<const std::string_view> accepted) {
     Arguments parsed;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (acceptsType && argument == "--type") {
-            if (i + 1 == arguments.size()) throw UsageError{"--type needs a number"};
-            parsed.type = parseType(arguments[++i]);
-        } else if (acceptsType && argument.starts_with("--type=")) {
-            parsed.type = parseType(argument.substr(7));
-        } else if (argument.starts_with("--")) {
-            throw UsageError{"unknown option '" + std::string(argument) + "'"};
-        } else {
+        std::string_view argument = arguments[i];
+        if (!argument.starts_with("--")) {
             parsed.plain.emplace_back(argument);
+            continue;
         }
+        std::optional<std::string_view> value;
+        if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+            argument = argument.substr(0, equals);
+        }
+        bool known = false;
+        for (const std::string_view name : accepted) known = known || name == argument;
+        if (!known) throw UsageError{"unknown option '" + std::string(argument) + "'"};
+        if (!value) {
+            if (i + 1 == arguments.size()) throw UsageError{std::string(argument) + " needs a value"};
+            value = arguments[++i];
+        }
+        parsed.options[std::string(argument)] = std::string(*value);
     }
     return parsed;
 }
 
+void expectPlain(const Arguments& parsed, std::size_t count, const char* what) {
+    if (parsed.plain.size() != count) throw UsageError{what};
+}
+
+ViewAngles parseView(const Arguments& parsed) {
+    return viewFromShown(parseAngle("--heading", parsed.option("--heading")),
+                         parseAngle("--pitch", parsed.option("--pitch")));
+}
+
+// A document opened from the set SET belongs to, to be saved in place unless --out names another.
+std::unique_ptr<PaintedSixImage> openDocument(const std::string& set) {
+    auto document = std::make_unique<PaintedSixImage>();
+    document->openFile(nullptr, -1, set);
+    return document;
+}
+
+void saveDocument(PaintedSixImage& document, const std::string& set, const Arguments& parsed) {
+    document.path = parsed.has("--out") ? parsed.option("--out") : set;
+    document.fileType = saveTypeForName(document.path, 0);
+    document.writeFaces();
+}
+
+void lookAt(PaintedSixImage& document, ViewAngles view, ImageSize canvas) {
+    const FieldOfView fieldOfView = document.calculateNominalFOV(canvas);
+    if (!fieldOfView.isSet()) throw UsageError{"this cube map has no face to measure the view against"};
+    document.setHAngle(view.h);
+    document.setVAngle(view.v);
+    document.setFOV(fieldOfView);
+}
+
 int convert(std::span<char* const> arguments) {
-    const Arguments parsed = parseArguments(arguments, true);
-    if (parsed.plain.size() != 2) throw UsageError{"convert needs SRC and DST"};
+    constexpr std::string_view accepted[] = {"--type"};
+    const Arguments parsed = parseArguments(arguments, accepted);
+    expectPlain(parsed, 2, "convert needs SRC and DST");
+    const int type = parsed.has("--type") ? parseType(parsed.option("--type")) : 0;
     SixImage map;
     map.openFile(nullptr, -1, parsed.plain[0]);
     map.path = parsed.plain[1];
-    map.fileType = saveTypeForName(map.path, parsed.type.value_or(0));
+    map.fileType = saveTypeForName(map.path, type);
     map.writeFaces();
     return 0;
 }
 
 int info(std::span<char* const> arguments) {
-    const Arguments parsed = parseArguments(arguments, false);
-    if (parsed.plain.size() != 1) throw UsageError{"info needs one SET"};
+    const Arguments parsed = parseArguments(arguments, {});
+    expectPlain(parsed, 1, "info needs one SET");
     SixImage map;
     map.openFile(nullptr, -1, parsed.plain[0]);
     for (int file = 0; file < faceCount; ++file) {
@@ -105,12 +206,70 @@ int info(std::span<char* const> arguments) {
     return 0;
 }
 
+int extract(std::span<char* const> arguments) {
+    constexpr std::string_view accepted[] = {"--heading", "--pitch", "--size"};
+    const Arguments parsed = parseArguments(arguments, accepted);
+    expectPlain(parsed, 2, "extract needs SET and OUT.bmp");
+    const ViewAngles view = parseView(parsed);
+    const ImageSize size = parsePictureSize(parsed.option("--size"));
+    const auto document = openDocument(parsed.plain[0]);
+    lookAt(*document, view, size);
+    document->extractView(size.width, size.height);
+    document->exportPicture(parsed.plain[1]);
+    return 0;
+}
+
+int project(std::span<char* const> arguments) {
+    constexpr std::string_view accepted[] = {"--heading", "--pitch", "--out"};
+    const Arguments parsed = parseArguments(arguments, accepted);
+    expectPlain(parsed, 2, "project needs SET and PAINTED.bmp");
+    const ViewAngles view = parseView(parsed);
+    const std::string& paintedName = parsed.plain[1];
+    const RawImage painted{std::filesystem::path(paintedName)};
+    if (!canvasSizeFits(painted.size())) throw ioException(paintedName, IoErrorKind::reading);
+    const auto document = openDocument(parsed.plain[0]);
+    lookAt(*document, view, painted.size());
+    document->mergeReturnedImage(painted);
+    std::int64_t changed = 0;
+    const ImageSize size = document->pictureSize();
+    for (std::int64_t i = 0; i < std::int64_t{size.width} * size.height; ++i) changed += document->picture()[i * 4 + 3] != 0;
+    saveDocument(*document, parsed.plain[0], parsed);
+    std::printf("%lld painted pixels projected\n", static_cast<long long>(changed));
+    return 0;
+}
+
+int render(std::span<char* const> arguments) {
+    constexpr std::string_view accepted[] = {"--heading", "--pitch", "--size"};
+    const Arguments parsed = parseArguments(arguments, accepted);
+    expectPlain(parsed, 2, "render needs SET and OUT.bmp");
+    const ViewAngles view = parseView(parsed);
+    const ImageSize size = parsePictureSize(parsed.option("--size"));
+    const auto document = openDocument(parsed.plain[0]);
+    lookAt(*document, view, size);
+    RawImage picture(size);
+    renderView(*document, view, document->getFOV(), picture);
+    WriteBMPFile(parsed.plain[1], size, picture.stride, 3, picture.pixels);
+    return 0;
+}
+
+int resize(std::span<char* const> arguments) {
+    constexpr std::string_view accepted[] = {"--size", "--out"};
+    const Arguments parsed = parseArguments(arguments, accepted);
+    expectPlain(parsed, 1, "resize needs one SET");
+    const std::int32_t side = parseFaceSide(parsed.option("--size"));
+    const auto document = openDocument(parsed.plain[0]);
+    document->resizeFaces({side, side});
+    saveDocument(*document, parsed.plain[0], parsed);
+    return 0;
+}
+
 struct Command {
     std::string_view name;
     std::function<int(std::span<char* const>)> run;
 };
 
-const Command commands[] = {{"convert", convert}, {"info", info}};
+const Command commands[] = {{"convert", convert}, {"info", info},       {"extract", extract},
+                            {"project", project}, {"render", render}, {"resize", resize}};
 
 int run(std::span<char* const> arguments) {
     if (arguments.empty()) throw UsageError{"no command given"};
