@@ -3,6 +3,7 @@
 #include "document/SixImage.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace orbiline {
 
@@ -97,23 +98,25 @@ void FaceSampler::castRays(Vector start, Vector step, std::int32_t count, std::i
         float d = c[axes.dAxis], u = axes.uSign * c[axes.uAxis], v = axes.vSign * c[axes.vAxis];
         const float dd = s[axes.dAxis], du = axes.uSign * s[axes.uAxis],
                     dv = axes.vSign * s[axes.vAxis];
+        // Locals, because the byte stores below could alias anything the compiler has to reload.
         const float width = static_cast<float>(f.width), height = static_cast<float>(f.height);
+        const float halfWidth = f.halfWidth, halfHeight = f.halfHeight;
+        const std::uint8_t* const pixels = f.pixels;
+        const std::ptrdiff_t rowBytes = f.stride;
+        const bool positive = axes.positive;
         while (remaining > 0) {
             d += dd;
             u += du;
             v += dv;
             // A step so long that it passes behind the viewer must not wrap onto this face.
-            if ((d > 0) != axes.positive) break;
+            if ((d > 0) != positive) break;
             const float r = 1.0f / d;
-            const float column = (u * r + 1.0f) * f.halfWidth;
-            const float row = (v * r + 1.0f) * f.halfHeight;
+            const float column = (u * r + 1.0f) * halfWidth;
+            const float row = (v * r + 1.0f) * halfHeight;
             if (!(column > -1.0f && column < width && row > -1.0f && row < height)) break;
-            const std::uint8_t* pixel = f.pixels +
-                                        static_cast<std::ptrdiff_t>(static_cast<std::int32_t>(row)) * f.stride +
-                                        static_cast<std::ptrdiff_t>(static_cast<std::int32_t>(column)) * 3;
-            output[0] = pixel[0];
-            output[1] = pixel[1];
-            output[2] = pixel[2];
+            const std::uint8_t* pixel = pixels + static_cast<std::int32_t>(row) * rowBytes +
+                                        static_cast<std::int32_t>(column) * 3;
+            std::memcpy(output, pixel, 3);
             output += stride;
             --remaining;
         }
