@@ -52,12 +52,6 @@ void setProjectionState(const platform::OffscreenGLContext& context) {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.1f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // The border texels live inside the texture: clamping to its edge samples them as a
-    // texture border would be sampled.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -65,6 +59,30 @@ void setProjectionState(const platform::OffscreenGLContext& context) {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     if (isGenericRenderer(context.vendor(), context.version())) genericRenderer = true;
 }
+
+// The tile texture of one projection; its own object, so that nothing of it outlives the drawing.
+class TileTexture {
+public:
+    TileTexture() {
+        glGenTextures(1, &name_);
+        glBindTexture(GL_TEXTURE_2D, name_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // The border texels live inside the texture: clamping to its edge samples them as a
+        // texture border would be sampled.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    ~TileTexture() {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteTextures(1, &name_);
+    }
+    TileTexture(const TileTexture&) = delete;
+    TileTexture& operator=(const TileTexture&) = delete;
+
+private:
+    GLuint name_ = 0;
+};
 
 const char* glErrorText(GLenum error) {
     switch (error) {
@@ -159,6 +177,7 @@ void PaintedSixImage::projectOntoFace(const Quaternion& view, const Quaternion& 
     const auto height = static_cast<std::int32_t>(height_);
     const double tx = std::tan(double(fieldOfView_.horizontal) / 2);
     const double ty = std::tan(double(fieldOfView_.vertical) / 2);
+    const TileTexture tileTexture;
     std::vector<std::uint8_t> texture(projectionTextureBytes);
     const std::span<std::uint8_t, projectionTextureBytes> texels(texture.data(), texture.size());
     for (std::int32_t top = 0; top < height; top += projectionTileSide) {
