@@ -80,21 +80,27 @@ std::vector<std::array<int, 3>> changedPixels(const SixImage& map,
 }
 
 TEST(Projection, OneChangedPixelChangesExactlyThatFacePixel) {
-    const auto map = extractedMap(256, scrambled, {}, {}, {256, 256});
-    map->setFOV(map->calculateNominalFOV({256, 256}));
-    map->extractView(256, 256);
-    const auto before = testing::faceBytes(*map);
-    PaintedFile painted(*map, "view.bmp");
-    painted.paint(100, 60, {250, 5, 9});
-    map->mergeReturnedPicture(painted.save());
+    // Looking squarely at a face, picture and face share one pixel grid.
+    for (const PresetView& preset : presetViews) {
+        const int ahead = std::array{front, right, back, left, up, down}[testing::at(&preset - presetViews.data())];
+        const auto map = testing::paintedMap(256, scrambled);
+        map->setHAngle(preset.angles.h);
+        map->setVAngle(preset.angles.v);
+        map->setFOV(map->calculateNominalFOV({256, 256}));
+        map->extractView(256, 256);
+        const auto before = testing::faceBytes(*map);
+        PaintedFile painted(*map, "view.bmp");
+        painted.paint(100, 60, {250, 5, 9});
+        map->mergeReturnedPicture(painted.save());
 
-    const auto changed = changedPixels(*map, before);
-    ASSERT_EQ(changed.size(), 1u);
-    EXPECT_EQ(changed[0], (std::array<int, 3>{front, 100, 255 - 60}));
-    EXPECT_EQ(testing::facePixel(*map->face(front), 100, 195), (Bgr{9, 5, 250}));
-    EXPECT_TRUE(map->dirty);
-    EXPECT_FALSE(map->pending());
-    EXPECT_FALSE(map->glSetUpNeeded());
+        const auto changed = changedPixels(*map, before);
+        ASSERT_EQ(changed.size(), 1u) << preset.commandId;
+        EXPECT_EQ(changed[0], (std::array<int, 3>{ahead, 100, 255 - 60})) << preset.commandId;
+        EXPECT_EQ(testing::facePixel(*map->face(ahead), 100, 195), (Bgr{9, 5, 250}));
+        EXPECT_TRUE(map->dirty);
+        EXPECT_FALSE(map->pending());
+        EXPECT_FALSE(map->glSetUpNeeded());
+    }
 }
 
 TEST(Projection, UnpaintedReturnsNeverTouchTheFaces) {
