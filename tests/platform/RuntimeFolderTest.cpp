@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 
 namespace orbiline::platform {
 namespace {
@@ -30,17 +29,10 @@ std::string refusal() {
 
 class RuntimeFolderTest : public ::testing::Test {
 protected:
-    RuntimeFolderTest() : saved_(environmentVariable("XDG_RUNTIME_DIR")) {
-        setEnvironmentVariable("XDG_RUNTIME_DIR", base_.path().c_str());
-    }
-    ~RuntimeFolderTest() override {
-        setEnvironmentVariable("XDG_RUNTIME_DIR", saved_ ? saved_->c_str() : nullptr);
-    }
-
     fs::path expected() const { return base_.path() / "orbiline"; }
 
     testing::TemporaryFolder base_;
-    std::optional<std::string> saved_;
+    testing::ScopedVariable runtime_{"XDG_RUNTIME_DIR", base_.path().c_str()};
 };
 
 TEST_F(RuntimeFolderTest, MadeForItsOwnerAloneAndFoundAgain) {
