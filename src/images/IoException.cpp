@@ -1,6 +1,7 @@
 #include "images/IoException.h"
 
 #include "platform/UserInterface.h"
+#include "shell/ErrorReport.h"
 
 namespace orbiline {
 
@@ -22,11 +23,7 @@ const char* prefixOf(IoErrorKind kind) {
 
 ioException::ioException(std::string fileName, IoErrorKind kind)
     : fileName_(std::move(fileName)), kind_(kind), message_(prefixOf(kind) + fileName_) {
-    if (message_.size() <= messageLimit) return;
-    // Never leave half of a UTF-8 character at the cut.
-    std::size_t cut = messageLimit;
-    while (cut > 0 && (static_cast<unsigned char>(message_[cut]) & 0xC0) == 0x80) --cut;
-    message_.resize(cut);
+    cutText(message_, messageLimit);
 }
 
 void ioException::report() const { platform::showProgramMessage(message_); }

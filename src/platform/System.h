@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace orbiline::platform {
@@ -9,5 +10,10 @@ std::string executablePath();
 
 // The system's description of the calling thread's last error (errno).
 std::string lastSystemErrorText();
+
+// The process's environment; a variable that is not set reads as nothing.
+std::optional<std::string> environmentVariable(const char* name);
+// Sets a variable, or removes it when value is null.
+void setEnvironmentVariable(const char* name, const char* value);
 
 }  // namespace orbiline::platform

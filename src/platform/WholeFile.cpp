@@ -1,5 +1,7 @@
 #include "platform/WholeFile.h"
 
+#include "platform/Descriptor.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -7,29 +9,6 @@
 #include <unistd.h>
 
 namespace orbiline::platform {
-
-namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return descriptor_; }
-    bool close() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        return ::close(descriptor) == 0;
-    }
-
-private:
-    int descriptor_;
-};
-
-}  // namespace
 
 WholeFile::Status WholeFile::read(const std::string& path) {
     data_.reset();

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/System.h"
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -36,6 +38,15 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
+}
+
+ScopedVariable::ScopedVariable(const char* name, const char* value)
+    : name_(name), saved_(platform::environmentVariable(name)) {
+    platform::setEnvironmentVariable(name, value);
+}
+
+ScopedVariable::~ScopedVariable() {
+    platform::setEnvironmentVariable(name_.c_str(), saved_ ? saved_->c_str() : nullptr);
 }
 
 std::vector<unsigned char> readFileBytes(const std::string& path) {

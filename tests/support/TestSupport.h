@@ -3,6 +3,7 @@
 #include "platform/UserInterface.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,19 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Sets an environment variable (removes it for a null value) and restores it at the end.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
 };
 
 std::vector<unsigned char> readFileBytes(const std::string& path);
