@@ -35,9 +35,9 @@ void NamedEvent::reset() {
     std::array<unsigned char, 64> drained{};
     for (;;) {
         const ssize_t got = ::read(descriptor_.get(), drained.data(), drained.size());
-        if (got > 0) continue;
         if (got < 0 && errno == EINTR) continue;
-        return;
+        // A short read has emptied the FIFO.
+        if (got < static_cast<ssize_t>(drained.size())) return;
     }
 }
 

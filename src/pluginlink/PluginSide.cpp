@@ -55,7 +55,7 @@ ExchangeEnd receiveView(IpcChannel& plugin, RGBPicture& view, float& viewH, floa
         ImageSize size;
         if (readPictureSize(block, size) != BlockFault::none) return ExchangeEnd::unusable;
         if (first) {
-            view = RGBPicture(size);
+            if (view.size != size) view = RGBPicture(size);
             tile = firstTile(size);
         } else if (size != view.size) {
             return ExchangeEnd::unusable;

@@ -15,9 +15,9 @@ enum class ExchangeEnd { done, cancelled, editorEnded, unusable };
 // used. Returns once the last block is written.
 ExchangeEnd sendRequest(IpcChannel& plugin, const PluginRequest& request, RGBPicture* picture);
 
-// Receives the view the editor sends in answer to a rotate request, with its direction. The
-// rectangle in the block is checked against the tiles expected; a view of another size or out of
-// order is unusable.
+// Receives the view the editor sends in answer to a rotate request, with its direction, into
+// `view` (whose pixels are reused when it has the size already). The rectangle in the block is
+// checked against the tiles expected; a view of another size or out of order is unusable.
 ExchangeEnd receiveView(IpcChannel& plugin, RGBPicture& view, float& viewH, float& viewV);
 
 }  // namespace orbiline
