@@ -50,7 +50,8 @@ public:
     // editor's.
     void setPeerProcessId(std::uint32_t processId);
     // The other side's process has ended: leaves status 10, forgets the process and returns the
-    // channel to idle.
+    // channel to idle. When another process has taken the other side's place meanwhile, only the
+    // ended one is forgotten: the handshake is the newcomer's.
     void peerGone();
     // Both directions idle: nothing pending, the block free for either writer.
     void resetHandshake();
