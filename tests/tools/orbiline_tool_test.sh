@@ -3,40 +3,11 @@
 # sets written by another program (ImageMagick) into sets holding the same pictures.
 # Usage: orbiline_tool_test.sh TOOL SAMPLE_DIR
 set -uo pipefail
-tool=$1
+program=$1
 sample=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-checks=0
-
-check() {  # check DESCRIPTION COMMAND...
-  local description=$1
-  shift
-  checks=$((checks + 1))
-  if ! "$@"; then
-    echo "FAILED: $description"
-    failures=$((failures + 1))
-  fi
-}
-
-# expect STATUS STDERR-PATTERN COMMAND...: runs the tool, compares exit status and standard error
-expect() {
-  local status=$1 pattern=$2
-  shift 2
-  "$tool" "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  if [ "$got" -ne "$status" ]; then
-    echo "exit status $got, wanted $status: orbiline-tool $*"
-    cat "$work/err"
-    return 1
-  fi
-  if [ -n "$pattern" ] && ! grep -q -- "$pattern" "$work/err"; then
-    echo "standard error lacks '$pattern': orbiline-tool $*"
-    cat "$work/err"
-    return 1
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 same_set() {  # same_set BASE_A BASE_B EXTENSION: the six files are identical byte for byte
   local suffix
@@ -131,5 +102,4 @@ else
   failures=$((failures + 1))
 fi
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+report_checks

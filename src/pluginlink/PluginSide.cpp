@@ -1,0 +1,74 @@
+#include "pluginlink/PluginSide.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orbiline {
+
+namespace {
+
+// Waits past failed waits that leave no status (interrupted ones).
+ExchangeEnd await(IpcChannel& plugin, bool (IpcChannel::*wait)()) {
+    while (!(plugin.*wait)()) {
+        const std::int32_t status = sharedLoad(plugin.block().request);
+        if (status == statusCancelled) return ExchangeEnd::cancelled;
+        if (status == statusPeerEnded) return ExchangeEnd::editorEnded;
+    }
+    return ExchangeEnd::done;
+}
+
+}  // namespace
+
+ExchangeEnd sendRequest(IpcChannel& plugin, const PluginRequest& request, RGBPicture* picture) {
+    IpcBlock& block = plugin.block();
+    const ImageSize size = picture != nullptr ? picture->size : request.picture;
+    TileRect tile = picture != nullptr ? firstTile(size) : TileRect{};
+    do {
+        if (const ExchangeEnd end = await(plugin, &IpcChannel::waitToWrite); end != ExchangeEnd::done)
+            return end;
+        block.request = request.code;
+        block.hasImage = picture != nullptr ? 1 : 0;
+        block.option = request.option;
+        block.turnH = request.turnH;
+        block.turnV = request.turnV;
+        block.viewH = request.viewH;
+        block.viewV = request.viewV;
+        block.width = size.width;
+        block.height = size.height;
+        block.faceSize = request.faceSize;
+        block.path.fill('\0');
+        std::copy_n(request.path.begin(), std::min(request.path.size(), pathBytes - 1), block.path.begin());
+        setTileRect(block, tile);
+        if (picture != nullptr) putTile(block, tile, picture->view());
+        plugin.doneWriting();
+    } while (picture != nullptr && nextTile(size, tile));
+    return ExchangeEnd::done;
+}
+
+ExchangeEnd receiveView(IpcChannel& plugin, RGBPicture& view, float& viewH, float& viewV) {
+    const IpcBlock& block = plugin.block();
+    TileRect tile;
+    bool more = true;
+    for (bool first = true; more; first = false) {
+        if (const ExchangeEnd end = await(plugin, &IpcChannel::waitToRead); end != ExchangeEnd::done)
+            return end;
+        ImageSize size;
+        if (readPictureSize(block, size) != BlockFault::none) return ExchangeEnd::unusable;
+        if (first) {
+            if (view.size != size) view = RGBPicture(size);
+            tile = firstTile(size);
+        } else if (size != view.size) {
+            return ExchangeEnd::unusable;
+        }
+        // The block names the tile after the one it holds, or the last tile itself.
+        takeTile(block, tile, view.view());
+        more = nextTile(view.size, tile);
+        if (tileRect(block) != tile) return ExchangeEnd::unusable;
+        viewH = sharedLoad(block.viewH);
+        viewV = sharedLoad(block.viewV);
+        plugin.doneReading();
+    }
+    return std::isfinite(viewH) && std::isfinite(viewV) ? ExchangeEnd::done : ExchangeEnd::unusable;
+}
+
+}  // namespace orbiline

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "pluginlink/IpcBlockChecks.h"
+#include "pluginlink/IpcChannel.h"
+#include "pluginlink/RGBPicture.h"
+#include "platform/Wait.h"
+#include "support/TestSupport.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace orbiline::testing {
+
+// A runtime folder of the test's own, so that it never meets a real editor or another test.
+class PrivateRuntimeFolder {
+public:
+    PrivateRuntimeFolder() : variable_("XDG_RUNTIME_DIR", folder_.path().c_str()) {}
+    std::filesystem::path channelFolder() const { return folder_.path() / "orbiline"; }
+
+private:
+    TemporaryFolder folder_;
+    ScopedVariable variable_;
+};
+
+// Window input that never comes. A wait gives up after `limit`, as if input had come, so that a
+// test fails rather than hangs when the other side never answers.
+class PatientWindowInput final : public platform::WindowInput {
+public:
+    explicit PatientWindowInput(std::chrono::milliseconds waitLimit = std::chrono::seconds(20))
+        : limit(waitLimit) {}
+    void waitWithInput(std::span<const platform::WaitHandle> handles) override {
+        ++calls;
+        platform::waitForAny(handles, limit);
+    }
+    std::chrono::milliseconds limit;
+    int calls = 0;
+};
+
+// Window input that is always queued already.
+class QueuedWindowInput final : public platform::WindowInput {
+public:
+    void waitWithInput(std::span<const platform::WaitHandle>) override { ++calls; }
+    int calls = 0;
+};
+
+// A picture of random pixels.
+RGBPicture randomPicture(ImageSize size, unsigned seed = 1);
+
+// A plug-in's request as the editor received it, all tiles put together.
+struct ReceivedRequest {
+    PluginRequest first;  // the first tile's request
+    RGBPicture picture;
+    int tiles = 0;
+};
+
+// The editor's side of one request, tile by tile up to the last, each freed with doneReading.
+// None when a wait returns false (the status is left in the block) or a tile fails its checks.
+std::optional<ReceivedRequest> receiveRequest(IpcChannel& editor);
+
+// The editor's side of sending a view: every tile after the plug-in has read the one before,
+// the rectangle advanced before each doneWriting, the angles with the last. False when a wait
+// returns false.
+bool sendView(IpcChannel& editor, RGBPicture& view, float viewH, float viewV);
+
+}  // namespace orbiline::testing
