@@ -206,16 +206,28 @@ int info(std::span<char* const> arguments) {
     return 0;
 }
 
-int extract(std::span<char* const> arguments) {
+// SET OUT.bmp --heading H --pitch P --size WxH: the document looking that way at that size.
+struct ViewCommand {
+    std::unique_ptr<PaintedSixImage> document;
+    ViewAngles view;
+    ImageSize size;
+    std::string output;
+};
+
+ViewCommand parseViewCommand(std::span<char* const> arguments, const char* needs) {
     constexpr std::string_view accepted[] = {"--heading", "--pitch", "--size"};
     const Arguments parsed = parseArguments(arguments, accepted);
-    expectPlain(parsed, 2, "extract needs SET and OUT.bmp");
-    const ViewAngles view = parseView(parsed);
-    const ImageSize size = parsePictureSize(parsed.option("--size"));
-    const auto document = openDocument(parsed.plain[0]);
-    lookAt(*document, view, size);
-    document->extractView(size.width, size.height);
-    document->exportPicture(parsed.plain[1]);
+    expectPlain(parsed, 2, needs);
+    ViewCommand command{nullptr, parseView(parsed), parsePictureSize(parsed.option("--size")), parsed.plain[1]};
+    command.document = openDocument(parsed.plain[0]);
+    lookAt(*command.document, command.view, command.size);
+    return command;
+}
+
+int extract(std::span<char* const> arguments) {
+    const ViewCommand command = parseViewCommand(arguments, "extract needs SET and OUT.bmp");
+    command.document->extractView(command.size.width, command.size.height);
+    command.document->exportPicture(command.output);
     return 0;
 }
 
@@ -230,25 +242,22 @@ int project(std::span<char* const> arguments) {
     const auto document = openDocument(parsed.plain[0]);
     lookAt(*document, view, painted.size());
     document->mergeReturnedImage(painted);
+    // Marks left standing after the merge are the pixels that were projected.
     std::int64_t changed = 0;
     const ImageSize size = document->pictureSize();
-    for (std::int64_t i = 0; i < std::int64_t{size.width} * size.height; ++i) changed += document->picture()[i * 4 + 3] != 0;
+    for (std::int64_t i = 0; i < std::int64_t{size.width} * size.height; ++i) {
+        changed += document->picture()[i * 4 + 3] != 0;
+    }
     saveDocument(*document, parsed.plain[0], parsed);
     std::printf("%lld painted pixels projected\n", static_cast<long long>(changed));
     return 0;
 }
 
 int render(std::span<char* const> arguments) {
-    constexpr std::string_view accepted[] = {"--heading", "--pitch", "--size"};
-    const Arguments parsed = parseArguments(arguments, accepted);
-    expectPlain(parsed, 2, "render needs SET and OUT.bmp");
-    const ViewAngles view = parseView(parsed);
-    const ImageSize size = parsePictureSize(parsed.option("--size"));
-    const auto document = openDocument(parsed.plain[0]);
-    lookAt(*document, view, size);
-    RawImage picture(size);
-    renderView(*document, view, document->getFOV(), picture);
-    WriteBMPFile(parsed.plain[1], size, picture.stride, 3, picture.pixels);
+    const ViewCommand command = parseViewCommand(arguments, "render needs SET and OUT.bmp");
+    RawImage picture(command.size);
+    renderView(*command.document, command.view, command.document->getFOV(), picture);
+    WriteBMPFile(command.output, command.size, picture.stride, 3, picture.pixels);
     return 0;
 }
 
