@@ -95,21 +95,23 @@ void FaceSampler::castRays(Vector start, Vector step, std::int32_t count, std::i
         // Along one face, u and v are ratios of running sums: no lookup and one reciprocal each.
         const FaceAxes& axes = faceAxes[static_cast<std::size_t>(first.face)];
         const Face& f = faces_[static_cast<std::size_t>(first.face)];
-        float d = c[axes.dAxis], u = axes.uSign * c[axes.uAxis], v = axes.vSign * c[axes.vAxis];
-        const float dd = s[axes.dAxis], du = axes.uSign * s[axes.uAxis],
-                    dv = axes.vSign * s[axes.vAxis];
+        // Run in the face's own sign, so that one comparison tells a sample in front of the face.
+        const float sign = axes.positive ? 1.0f : -1.0f;
+        float d = sign * c[axes.dAxis], u = sign * axes.uSign * c[axes.uAxis],
+              v = sign * axes.vSign * c[axes.vAxis];
+        const float dd = sign * s[axes.dAxis], du = sign * axes.uSign * s[axes.uAxis],
+                    dv = sign * axes.vSign * s[axes.vAxis];
         // Locals, because the byte stores below could alias anything the compiler has to reload.
         const float width = static_cast<float>(f.width), height = static_cast<float>(f.height);
         const float halfWidth = f.halfWidth, halfHeight = f.halfHeight;
         const std::uint8_t* const pixels = f.pixels;
         const std::ptrdiff_t rowBytes = f.stride;
-        const bool positive = axes.positive;
         while (remaining > 0) {
             d += dd;
             u += du;
             v += dv;
             // A step so long that it passes behind the viewer must not wrap onto this face.
-            if ((d > 0) != positive) break;
+            if (!(d > 0)) break;
             const float r = 1.0f / d;
             const float column = (u * r + 1.0f) * halfWidth;
             const float row = (v * r + 1.0f) * halfHeight;
@@ -120,6 +122,9 @@ void FaceSampler::castRays(Vector start, Vector step, std::int32_t count, std::i
             output += stride;
             --remaining;
         }
+        d *= sign;
+        u *= sign;
+        v *= sign;
         c[axes.dAxis] = d;
         c[axes.uAxis] = axes.uSign * u;
         c[axes.vAxis] = axes.vSign * v;
