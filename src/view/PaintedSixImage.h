@@ -1,11 +1,13 @@
 #pragma once
 
 #include "document/SixImage.h"
+#include "view/ProjectionTexture.h"
 #include "view/Rotation.h"
 #include "view/ViewAngles.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -89,8 +91,10 @@ private:
     void allocatePicture(ImageSize size);
     // Keeps or marks one returned pixel given as R, G, B.
     void mergePixel(std::uint8_t* pixel, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    // Draws the marked pixels into the current face context through the one texture work
+    // buffer of the projection.
     void projectOntoFace(const Quaternion& view, const Quaternion& face, std::int32_t faceWidth,
-                         std::int32_t faceHeight);
+                         std::int32_t faceHeight, std::span<std::uint8_t, projectionTextureBytes> texels);
 
     std::uint32_t bytesPerPixel_ = 4;
     std::uint32_t width_ = 0;

@@ -105,6 +105,23 @@ void reportGLErrors() {
     }
 }
 
+// Whether any part of a picture rectangle (corners on the plane z = -0.5 of the view) can land
+// in the 90° face camera that `toFace` turns the view into: a convex quad whose corners all lie
+// beyond one side of the frustum draws nothing there.
+bool reachesFace(const Quaternion& toFace, const std::array<Vector, 4>& corners) {
+    constexpr float margin = 1e-4f;
+    std::array<int, 5> outside{};
+    for (const Vector& corner : corners) {
+        const Vector p = rotate(toFace, corner);
+        outside[0] += p.x + p.z > margin;
+        outside[1] += p.z - p.x > margin;
+        outside[2] += p.y + p.z > margin;
+        outside[3] += p.z - p.y > margin;
+        outside[4] += p.z > -0.2f + margin;
+    }
+    return std::none_of(outside.begin(), outside.end(), [](int count) { return count == 4; });
+}
+
 // Texture coordinates of a picture position, counted in texels from the tile's edge: one texel
 // in, past the border.
 float textureCoordinate(std::int32_t texels) {
@@ -147,14 +164,21 @@ void applyGenericRendererCorrection(std::span<std::uint8_t> texels) {
 void PaintedSixImage::projectAll() {
     if (pending_ && pixels_ != nullptr) {
         const Quaternion view = viewRotation({h_, v_});
+        std::vector<std::uint8_t> texture(projectionTextureBytes);
+        const double tx = std::tan(double(fieldOfView_.horizontal) / 2);
+        const double ty = std::tan(double(fieldOfView_.vertical) / 2);
+        const auto x = static_cast<float>(tx / 2), y = static_cast<float>(ty / 2);
+        const std::array<Vector, 4> picture = {{{-x, -y, -0.5f}, {x, -y, -0.5f}, {x, y, -0.5f}, {-x, y, -0.5f}}};
         for (const FaceCamera& camera : faceCameras) {
+            const Quaternion toFace = quaternionFromAxisAngle(camera.axis, radiansOf(camera.degrees));
             GLDIBImage* image = drawableFace(camera.face);
-            if (image == nullptr || !image->makeCurrent()) continue;
+            // A face the picture cannot reach is not worth loading into its context and back.
+            if (image == nullptr || !reachesFace(toFace * view, picture) || !image->makeCurrent()) continue;
             // A context that is new since the last extraction (a resized face) has none of this
             // state yet, so it is set at every projection rather than only after an extraction.
             setProjectionState(image->context());
-            projectOntoFace(view, quaternionFromAxisAngle(camera.axis, radiansOf(camera.degrees)),
-                            image->width, image->height);
+            projectOntoFace(view, toFace, image->width, image->height,
+                            std::span<std::uint8_t, projectionTextureBytes>(texture.data(), texture.size()));
             image->finishDrawing();
         }
         glSetUpNeeded_ = false;
@@ -163,7 +187,8 @@ void PaintedSixImage::projectAll() {
 }
 
 void PaintedSixImage::projectOntoFace(const Quaternion& view, const Quaternion& face,
-                                      std::int32_t faceWidth, std::int32_t faceHeight) {
+                                      std::int32_t faceWidth, std::int32_t faceHeight,
+                                      std::span<std::uint8_t, projectionTextureBytes> texels) {
     glViewport(0, 0, faceWidth, faceHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -177,22 +202,23 @@ void PaintedSixImage::projectOntoFace(const Quaternion& view, const Quaternion& 
     const auto height = static_cast<std::int32_t>(height_);
     const double tx = std::tan(double(fieldOfView_.horizontal) / 2);
     const double ty = std::tan(double(fieldOfView_.vertical) / 2);
+    const Quaternion toFace = face * view;
     const TileTexture tileTexture;
-    std::vector<std::uint8_t> texture(projectionTextureBytes);
-    const std::span<std::uint8_t, projectionTextureBytes> texels(texture.data(), texture.size());
     for (std::int32_t top = 0; top < height; top += projectionTileSide) {
         for (std::int32_t left = 0; left < width; left += projectionTileSide) {
             const PictureTile tile{top, left, std::min(top + projectionTileSide, height),
                                    std::min(left + projectionTileSide, width)};
-            // A tile without marks would draw nothing through the alpha test.
-            if (!fillTileTexture(pixels_.get(), width, height, tile, texels)) continue;
-            if (genericRenderer) applyGenericRendererCorrection(texels);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, projectionTextureSide, projectionTextureSide, 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
             const auto xl = static_cast<float>((double(tile.left) / width - 0.5) * tx);
             const auto xr = static_cast<float>(xl + tx * (tile.right - tile.left) / width);
             const auto yb = static_cast<float>((0.5 - double(tile.bottom) / height) * ty);
             const auto yt = static_cast<float>(yb + ty * (tile.bottom - tile.top) / height);
+            // Most tiles miss most faces, and a tile without marks draws nothing through the
+            // alpha test: neither is worth filling and loading.
+            if (!reachesFace(toFace, {{{xl, yb, -0.5f}, {xr, yb, -0.5f}, {xr, yt, -0.5f}, {xl, yt, -0.5f}}})) continue;
+            if (!fillTileTexture(pixels_.get(), width, height, tile, texels)) continue;
+            if (genericRenderer) applyGenericRendererCorrection(texels);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, projectionTextureSide, projectionTextureSide, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
             const float s0 = textureCoordinate(0), s1 = textureCoordinate(tile.right - tile.left);
             const float t0 = textureCoordinate(0), t1 = textureCoordinate(tile.bottom - tile.top);
             glBegin(GL_QUADS);
