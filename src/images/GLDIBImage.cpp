@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <new>
 
 namespace orbiline {
@@ -28,8 +27,7 @@ bool versionShown = false;
 
 // A picture needs at least one pixel, and its rows must be countable.
 const ImageSize& dibSize(const ImageSize& size) {
-    constexpr std::int32_t widest = (std::numeric_limits<std::int32_t>::max() - 3) / 3;
-    if (size.width < 1 || size.height < 1 || size.width > widest) failDib(EINVAL);
+    if (size.width < 1 || size.height < 1 || size.width > widestBgrPicture) failDib(EINVAL);
     return size;
 }
 

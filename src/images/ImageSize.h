@@ -24,6 +24,9 @@ struct ImageBuffer {
 using ImageAllocator = ImageBuffer (*)(const ImageSize& size, std::int32_t wantedBytesPerPixel,
                                        void* target);
 
+// The widest 24-bit picture whose padded row length still fits 32 bits.
+inline constexpr std::int32_t widestBgrPicture = (0x7FFFFFFF - 3) / 3;
+
 // Bytes in a row of 24-bit pixels, padded to a multiple of 4.
 constexpr std::int32_t bgrStride(std::int32_t width) { return (width * 3 + 3) & ~3; }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 
 namespace orbiline {
@@ -19,8 +18,7 @@ namespace {
 
 // No picture has a negative side, and a row must be countable in 32 bits.
 ImageSize checkedSize(const ImageSize& size) {
-    constexpr std::int32_t widest = (std::numeric_limits<std::int32_t>::max() - 3) / 3;
-    if (size.width < 0 || size.height < 0 || size.width > widest) throw std::bad_alloc();
+    if (size.width < 0 || size.height < 0 || size.width > widestBgrPicture) throw std::bad_alloc();
     return size;
 }
 
