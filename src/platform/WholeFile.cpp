@@ -13,7 +13,8 @@ namespace orbiline::platform {
 WholeFile::Status WholeFile::read(const std::string& path) {
     data_.reset();
     size_ = 0;
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a pipe under the name would hold the open until some writer came.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) return Status::openFailed;
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return Status::openFailed;

@@ -43,6 +43,7 @@ struct ReadCase {
     std::optional<std::string> machine;  // the machine-wide file, if there is one
     bool userFirst;
     std::optional<SettingValue> expected;  // nothing: missing
+    SettingType type = SettingType::text;  // text: PaintApp is read; number: shiftAmount
 };
 
 TEST_F(SettingsTest, ReadsFollowPrecedenceTypeAndReportFlags) {
@@ -56,7 +57,9 @@ TEST_F(SettingsTest, ReadsFollowPrecedenceTypeAndReportFlags) {
          "PaintApp = \"/usr/bin/gimp\"\n", false, std::string("/usr/bin/gimp")},
         {"user only, not user first", "PaintApp = \"/home/me/paint\"\n", std::nullopt, false, std::nullopt},
         {"no files at all", std::nullopt, std::nullopt, true, std::nullopt},
-        {"no files at all, a number", std::nullopt, "shiftAmount = \"none\"\n", true, std::nullopt},
+        {"no files at all, a number", std::nullopt, std::nullopt, true, std::nullopt, SettingType::number},
+        {"a text where a number belongs, and nothing else", std::nullopt, "shiftAmount = \"none\"\n", true,
+         std::nullopt, SettingType::number},
         {"empty text is present", "PaintApp = \"\"\n", "PaintApp = \"/usr/bin/gimp\"\n", true,
          std::string()},
         {"a number where a text belongs counts as missing", "PaintApp = 7\n",
@@ -71,16 +74,19 @@ TEST_F(SettingsTest, ReadsFollowPrecedenceTypeAndReportFlags) {
          std::string("/home/me/paint")},
         {"the last line of a name counts", "PaintApp = \"a\"\nPaintApp = \"b\"\n", std::nullopt, true,
          std::string("b")},
-        {"number", "shiftAmount = 30\n", "shiftAmount = 60\n", true, std::uint32_t{30}},
+        {"number", "shiftAmount = 30\n", "shiftAmount = 60\n", true, std::uint32_t{30}, SettingType::number},
         {"a text where a number belongs counts as missing", "shiftAmount = \"30\"\n", "shiftAmount = 60\n",
-         true, std::uint32_t{60}},
+         true, std::uint32_t{60}, SettingType::number},
         {"negative numbers are two's complement", "shiftAmount = -1\n", std::nullopt, true,
-         std::uint32_t{0xFFFFFFFFu}},
-        {"hexadecimal", "shiftAmount = 0x2D  # 45\n", std::nullopt, true, std::uint32_t{45}},
-        {"largest number", "shiftAmount = 4294967295\n", std::nullopt, true, std::uint32_t{0xFFFFFFFFu}},
+         std::uint32_t{0xFFFFFFFFu}, SettingType::number},
+        {"hexadecimal", "shiftAmount = 0x2D  # 45\n", std::nullopt, true, std::uint32_t{45},
+         SettingType::number},
+        {"largest number", "shiftAmount = 4294967295\n", std::nullopt, true, std::uint32_t{0xFFFFFFFFu},
+         SettingType::number},
         {"numbers beyond 32 bits are damaged", "shiftAmount = 4294967296\n", std::nullopt, true,
-         std::nullopt},
-        {"text after a number is damage", "shiftAmount = 45 degrees\n", std::nullopt, true, std::nullopt},
+         std::nullopt, SettingType::number},
+        {"text after a number is damage", "shiftAmount = 45 degrees\n", std::nullopt, true, std::nullopt,
+         SettingType::number},
     };
     for (const ReadCase& c : cases) {
         for (const bool report : {false, true}) {
@@ -91,10 +97,9 @@ TEST_F(SettingsTest, ReadsFollowPrecedenceTypeAndReportFlags) {
             if (c.machine) writeMachine(*c.machine);
             boxes_.shown.clear();
 
-            const bool wantsNumber = c.user.value_or(c.machine.value_or("")).starts_with("shiftAmount");
             bool found = false;
             std::optional<SettingValue> got;
-            if (wantsNumber) {
+            if (c.type == SettingType::number) {
                 std::uint32_t number = 12345;
                 found = ReadSettingNumber("shiftAmount", number, report, c.userFirst);
                 if (!found) {

@@ -5,6 +5,7 @@
 # Usage: debugprint_viewer_test.sh VIEWER SENDER
 set -uo pipefail
 viewer=$1
+program=$viewer
 sender=$2
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/run
@@ -12,16 +13,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=$XDG_RUNTIME_DIR/orbiline/DebugPrint
 pids=()
 trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
-failures=0
-
-check() {  # check DESCRIPTION COMMAND...
-  local description=$1
-  shift
-  if ! "$@"; then
-    echo "FAILED: $description"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 start_viewer() {  # start_viewer OUTPUT: runs a viewer in the background, waits until it listens
   "$viewer" >"$1" 2>"$1.err" &
@@ -44,10 +36,9 @@ stop_viewer() {  # stop_viewer SIGNAL: the viewer ends with status 0 and its soc
   [ ! -e "$socket" ] || { echo "the socket is left after SIG$1"; return 1; }
 }
 
-"$viewer" --help >"$work/help"
-check "help" grep -q "Usage: orbiline-debugprint" "$work/help"
-"$viewer" --verbose 2>/dev/null
-check "a wrong argument is a usage error" test $? -eq 2
+check "help" expect 0 "" --help
+check "help names the program" grep -q "Usage: orbiline-debugprint" "$work/out"
+check "a wrong argument is a usage error" expect 2 "unknown argument '--verbose'" --verbose
 
 # Without a viewer the texts fall back to message boxes, which a program without windows writes
 # to standard error.
@@ -59,9 +50,7 @@ check "socket is the user's alone" test "$(stat -c %a "$socket")" = 600
 "$sender" "first" $'second\n' "100% sure" "" 2>"$work/sender.err"
 check "sender shows no boxes" test ! -s "$work/sender.err"
 
-"$viewer" >/dev/null 2>"$work/second.err"
-check "a second viewer is refused" test $? -eq 1
-check "and says why" grep -q "another viewer is already receiving it" "$work/second.err"
+check "a second viewer is refused, saying why" expect 1 "another viewer is already receiving it"
 "$sender" "after the refusal"
 check "viewer stops on SIGTERM" stop_viewer TERM
 check "texts printed in order, one a line" \
@@ -77,9 +66,7 @@ check "viewer stops on SIGINT" stop_viewer INT
 check "the new viewer got the text" grep -qx "to the new viewer" "$work/out3"
 
 chmod 755 "$XDG_RUNTIME_DIR/orbiline"
-"$viewer" >/dev/null 2>"$work/open.err"
-check "a folder open to others is refused" test $? -eq 1
-check "naming the folder" grep -q "runtime folder $XDG_RUNTIME_DIR/orbiline has mode 0755" "$work/open.err"
+check "a folder open to others is refused, naming it" \
+  expect 1 "runtime folder $XDG_RUNTIME_DIR/orbiline has mode 0755"
 
-[ "$failures" -eq 0 ] && echo "all checks passed"
-exit $((failures > 0))
+report_checks
