@@ -17,11 +17,6 @@ using platform::ChildProcess;
 using platform::ProcessEnd;
 using testing::randomPicture;
 
-constexpr const char* alreadyRunningText =
-    "Orbiline is already running.\n\nOnly one copy of Orbiline may be running at any time.\n\n"
-    "If you can't find the other copy of Orbiline,\ntry the 'Launch Orbiline' plugin command in "
-    "your paint program,\nor try exiting your paint program.";
-
 constexpr float degrees = 3.1415927f * 0.0055555557f;
 
 std::string fileText(const std::filesystem::path& path) {
@@ -178,7 +173,7 @@ TEST_F(PluginProcess, RequestWithoutPictureIsOneEmptyTile) {
 TEST_F(PluginProcess, SecondEditorIsRefusedAndTheFirstGoesOn) {
     ChildProcess second = start(IPC_EDITOR_STAND_IN, {});
     EXPECT_EQ(finish(second), (ProcessEnd{false, 1}));
-    EXPECT_EQ(fileText(errors()), std::string(alreadyRunningText) + "\n");
+    EXPECT_EQ(fileText(errors()), std::string(testing::alreadyRunningText) + "\n");
     EXPECT_EQ(fileText(output()), "");
 
     ChildProcess child = plugin({"send", "--request", "20"});
