@@ -98,7 +98,9 @@ SendOptions parseSend(std::span<char* const> arguments) {
     std::optional<std::int32_t> code;
     std::size_t next = 0;
     const auto value = [&](std::string_view option) -> std::string_view {
-        if (next == arguments.size()) usageError(std::string(option) + " needs a value");
+        // An empty value is taken for a missing one: "--picture ''" must not drop the picture.
+        if (next == arguments.size() || *arguments[next] == '\0')
+            usageError(std::string(option) + " needs a value");
         return arguments[next++];
     };
     while (next < arguments.size()) {
