@@ -25,8 +25,8 @@ SharedMemory::SharedMemory(Descriptor descriptor, std::filesystem::path name, st
 SharedMemory::SharedMemory(SharedMemory&& other) noexcept
     : descriptor_(std::move(other.descriptor_)),
       name_(std::move(other.name_)),
-      unpublishedName_(std::move(other.unpublishedName_)),
-      created_(other.created_),
+      unpublishedName_(std::exchange(other.unpublishedName_, {})),
+      created_(std::exchange(other.created_, false)),
       data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)) {}
 

@@ -13,6 +13,12 @@
 
 namespace orbiline::testing {
 
+// What a second editor is told.
+inline constexpr const char* alreadyRunningText =
+    "Orbiline is already running.\n\nOnly one copy of Orbiline may be running at any time.\n\n"
+    "If you can't find the other copy of Orbiline,\ntry the 'Launch Orbiline' plugin command in "
+    "your paint program,\nor try exiting your paint program.";
+
 // A runtime folder of the test's own, so that it never meets a real editor or another test.
 class PrivateRuntimeFolder {
 public:

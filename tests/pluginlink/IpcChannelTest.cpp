@@ -18,11 +18,6 @@ using Event = IpcChannel::Event;
 using testing::PatientWindowInput;
 using testing::QueuedWindowInput;
 
-constexpr const char* alreadyRunningText =
-    "Orbiline is already running.\n\nOnly one copy of Orbiline may be running at any time.\n\n"
-    "If you can't find the other copy of Orbiline,\ntry the 'Launch Orbiline' plugin command in "
-    "your paint program,\nor try exiting your paint program.";
-
 const std::vector<Event> allEvents{Event::pluginCancel, Event::appCancel, Event::pluginRead,
                                    Event::pluginWrite,  Event::appRead,   Event::appWrite};
 
@@ -181,7 +176,7 @@ TEST_F(Channel, TracesEveryWaitWriteAndReadWhenAsked) {
 
 TEST_F(Channel, SecondEditorIsRefusedAndTheFirstGoesOn) {
     std::unique_ptr<IpcChannel> second;
-    EXPECT_EQ(OpenIpcChannel(second), std::optional<std::string>(alreadyRunningText));
+    EXPECT_EQ(OpenIpcChannel(second), std::optional<std::string>(testing::alreadyRunningText));
     EXPECT_FALSE(second);
     const auto plugin = connectPlugin();
     ASSERT_TRUE(plugin);

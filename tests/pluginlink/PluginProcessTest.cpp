@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <limits>
 #include <thread>
 
 namespace orbiline {
@@ -14,11 +16,6 @@ using namespace std::chrono_literals;
 using platform::ChildProcess;
 using platform::ProcessEnd;
 using testing::randomPicture;
-
-constexpr const char* alreadyRunningText =
-    "Orbiline is already running.\n\nOnly one copy of Orbiline may be running at any time.\n\n"
-    "If you can't find the other copy of Orbiline,\ntry the 'Launch Orbiline' plugin command in "
-    "your paint program,\nor try exiting your paint program.";
 
 constexpr float degrees = 3.1415927f * 0.0055555557f;
 
@@ -125,6 +122,38 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PicturesBothWays,
                                     std::to_string(param.param.size.height);
                          });
 
+TEST_F(PluginProcess, AnglesOfAnyValueFromTheEditorAreShownOrRefused) {
+    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float viewH, viewV;
+        int status;
+    } cases[] = {{1e30f, -1e30f, 0}, {-3e9f, 2e9f, 0}, {notANumber, 0, 6}, {0, notANumber, 6}};
+    for (const auto& angles : cases) {
+        SCOPED_TRACE(::testing::Message() << angles.viewH << ", " << angles.viewV);
+        const std::string answerFile = files.file("answer.bmp");
+        std::filesystem::remove(answerFile);
+        ChildProcess child =
+            plugin({"send", "--request", "21", "--size", "2", "2", "--receive", answerFile});
+        ASSERT_TRUE(receiveNextRequest());
+        RGBPicture answer = randomPicture({2, 2});
+        ASSERT_TRUE(testing::sendView(*editor, answer, angles.viewH, angles.viewV));
+        EXPECT_EQ(finish(child), (ProcessEnd{false, angles.status})) << fileText(errors());
+        if (angles.status != 0) {
+            EXPECT_EQ(fileText(errors()), "orbiline-plugin: Orbiline sent a view that makes no sense\n");
+            EXPECT_FALSE(std::filesystem::exists(answerFile));
+            continue;
+        }
+        int heading = -1, pitch = 0;
+        char end = 0;
+        EXPECT_EQ(std::sscanf(fileText(output()).c_str(), "view %d %d%c", &heading, &pitch, &end), 3)
+            << fileText(output());
+        EXPECT_TRUE(0 <= heading && heading < 360) << heading;
+        EXPECT_EQ(pitch, angles.viewV > 0 ? 90 : -90);
+        EXPECT_EQ(end, '\n');
+        EXPECT_TRUE(std::filesystem::exists(answerFile));
+    }
+}
+
 TEST_F(PluginProcess, RequestWithoutPictureIsOneEmptyTile) {
     ChildProcess child = plugin({"send", "--request", "16", "--view", "270", "-30", "--path",
                                  "maps/sky ft.tga", "--size", "640", "480"});
@@ -144,7 +173,7 @@ TEST_F(PluginProcess, RequestWithoutPictureIsOneEmptyTile) {
 TEST_F(PluginProcess, SecondEditorIsRefusedAndTheFirstGoesOn) {
     ChildProcess second = start(IPC_EDITOR_STAND_IN, {});
     EXPECT_EQ(finish(second), (ProcessEnd{false, 1}));
-    EXPECT_EQ(fileText(errors()), std::string(alreadyRunningText) + "\n");
+    EXPECT_EQ(fileText(errors()), std::string(testing::alreadyRunningText) + "\n");
     EXPECT_EQ(fileText(output()), "");
 
     ChildProcess child = plugin({"send", "--request", "20"});

@@ -20,6 +20,9 @@ check "code out of range" expect 2 "from 15 to 21" send --request 22
 check "code not a number" expect 2 "needs a number, not 'x'" send --request x
 check "view needs two numbers" expect 2 "--view needs a value" send --request 20 --view 90
 check "angle not finite" expect 2 "--view needs a finite number" send --request 20 --view inf 0
+# An unset variable in a script must not send a request without its picture.
+check "empty picture name" expect 2 "--picture needs a value" send --request 18 --picture ""
+check "empty receive name" expect 2 "--receive needs a value" send --request 21 --receive ""
 check "unknown option" expect 2 "unknown option '--fast'" send --request 20 --fast
 check "open without path" expect 2 "--request 16 needs --path" send --request 16
 check "path too long" expect 2 "at most 259 bytes" send --request 16 --path "$(printf 'a%.0s' {1..260})"

@@ -6,6 +6,7 @@
 #include "pluginlink/IpcChannel.h"
 #include "pluginlink/PluginSide.h"
 #include "pluginlink/RGBPicture.h"
+#include "view/ViewAngles.h"
 
 #include <charconv>
 #include <cmath>
@@ -64,24 +65,13 @@ struct Exit {
 
 [[noreturn]] void usageError(const std::string& message) { throw Exit{exitUsage, message}; }
 
-// Degrees and radians in single precision, as the window title converts them.
-constexpr float degreesToRadians = 3.1415927f * 0.0055555557f;
-constexpr float radiansToDegrees = 180.0f / 3.1415927f;
-
-int shownHeading(float h) {
-    const int heading = static_cast<int>(std::floor(0.5f - h * radiansToDegrees)) % 360;
-    return heading < 0 ? heading + 360 : heading;
-}
-
 // The shown heading grows to the right, h to the left; h stays within -180 and 180 degrees, so
 // that the headings of the presets give their angles.
 float headingToAngle(float heading) {
     const float turned = std::fmod(heading, 360.0f);
     const float wrapped = turned < 0 ? turned + 360.0f : turned;
-    return (wrapped < 180.0f ? -wrapped : 360.0f - wrapped) * degreesToRadians;
+    return radiansOf(wrapped < 180.0f ? -wrapped : 360.0f - wrapped);
 }
-
-int shownPitch(float v) { return static_cast<int>(std::floor(v * radiansToDegrees + 0.5f)); }
 
 template <typename Number>
 Number parseNumber(std::string_view option, std::string_view text) {
@@ -108,7 +98,9 @@ SendOptions parseSend(std::span<char* const> arguments) {
     std::optional<std::int32_t> code;
     std::size_t next = 0;
     const auto value = [&](std::string_view option) -> std::string_view {
-        if (next == arguments.size()) usageError(std::string(option) + " needs a value");
+        // An empty value is taken for a missing one: "--picture ''" must not drop the picture.
+        if (next == arguments.size() || *arguments[next] == '\0')
+            usageError(std::string(option) + " needs a value");
         return arguments[next++];
     };
     while (next < arguments.size()) {
@@ -119,7 +111,7 @@ SendOptions parseSend(std::span<char* const> arguments) {
                 usageError("--request takes a code from 15 to 21");
         } else if (option == "--view") {
             request.viewH = headingToAngle(parseNumber<float>(option, value(option)));
-            request.viewV = parseNumber<float>(option, value(option)) * degreesToRadians;
+            request.viewV = radiansOf(parseNumber<float>(option, value(option)));
         } else if (option == "--turn") {
             request.turnH = parseNumber<float>(option, value(option));
             request.turnV = parseNumber<float>(option, value(option));
