@@ -24,6 +24,14 @@ struct ImageBuffer {
 using ImageAllocator = ImageBuffer (*)(const ImageSize& size, std::int32_t wantedBytesPerPixel,
                                        void* target);
 
+// Flat pictures painted or exchanged with the plug-ins have sides of 1 to this many pixels, the
+// range the canvas size can be chosen in.
+inline constexpr std::int32_t largestCanvasSide = 19999;
+constexpr bool canvasSizeFits(const ImageSize& size) {
+    return size.width >= 1 && size.height >= 1 && size.width <= largestCanvasSide &&
+           size.height <= largestCanvasSide;
+}
+
 // The widest 24-bit picture whose padded row length still fits 32 bits.
 inline constexpr std::int32_t widestBgrPicture = (0x7FFFFFFF - 3) / 3;
 

@@ -21,7 +21,7 @@ const char* blockFaultText(BlockFault fault) {
 
 BlockFault readPictureSize(const IpcBlock& block, ImageSize& picture) {
     picture = {sharedLoad(block.width), sharedLoad(block.height)};
-    const auto within = [](std::int32_t edge) { return 0 <= edge && edge <= largestPictureEdge; };
+    const auto within = [](std::int32_t edge) { return 0 <= edge && edge <= largestCanvasSide; };
     return within(picture.width) && within(picture.height) ? BlockFault::none
                                                            : BlockFault::pictureSize;
 }

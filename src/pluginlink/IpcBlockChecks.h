@@ -11,8 +11,6 @@ namespace orbiline {
 // Everything in the block was written by another process, which may be broken or hostile. These
 // checks copy what a reader acts on out of the block, once, and say what makes it unusable.
 
-// Pictures exchanged through the channel have edges of at most this many pixels.
-inline constexpr std::int32_t largestPictureEdge = 19999;
 // Faces of a new empty cube map asked for by a plug-in.
 inline constexpr std::int32_t smallestFaceSize = 32;
 inline constexpr std::int32_t largestFaceSize = 2048;

@@ -34,14 +34,7 @@ std::string sizeText(ImageSize size) {
 CanvasSizeError::CanvasSizeError(ImageSize size)
     : std::runtime_error("A picture of " + sizeText(size) +
                          " pixels cannot be painted: each side must lie between 1 and " +
-                         std::to_string(largestCanvasSide) + " pixels, and the picture may hold at most " +
-                         std::to_string(largestCanvasPixels >> 20) + " million pixels.") {}
-
-bool canvasSizeFits(ImageSize size) {
-    return size.width >= 1 && size.height >= 1 && size.width <= largestCanvasSide &&
-           size.height <= largestCanvasSide &&
-           std::int64_t{size.width} * size.height <= largestCanvasPixels;
-}
+                         std::to_string(largestCanvasSide) + " pixels.") {}
 
 Quaternion viewRotation(ViewAngles angles) {
     return quaternionFromAxisAngle({0, 1, 0}, angles.h) * quaternionFromAxisAngle({1, 0, 0}, angles.v);

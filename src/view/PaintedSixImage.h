@@ -19,9 +19,6 @@ public:
     explicit CanvasSizeError(ImageSize size);
 };
 
-inline constexpr std::int32_t largestCanvasSide = 16384;
-inline constexpr std::int64_t largestCanvasPixels = std::int64_t{64} << 20;
-bool canvasSizeFits(ImageSize size);
 
 // The view rotation: tilt by v about the view's own horizontal axis, then turn by h about +Y.
 Quaternion viewRotation(ViewAngles angles);

@@ -57,7 +57,7 @@ check "a picture that is no BMP" expect 1 "^IO Error reading $work/paint/skyft.t
 check "a failed projection leaves the set" same_set "$sample/sky" "$work/paint/sky" .tga
 check "render" expect 0 "" render "$work/paint/skyft.tga" "$work/quick.bmp" --heading 0 --pitch -90 --size 64x48
 check "render writes the size asked for" test "$(stat -c %s "$work/quick.bmp")" -eq $((54 + 192 * 48))
-for size in 0x10 10x-3 20000x10 16384x16384 10 axb; do
+for size in 0x10 10x-3 20000x10 10x20000 10 axb; do
   check "size $size is refused" expect 2 "--size" extract "$work/paint/skyft.tga" "$work/x.bmp" "${view[@]}" --size "$size"
 done
 check "a heading is needed" expect 2 "--heading is needed" extract "$work/paint/skyft.tga" "$work/x.bmp" --pitch 0 --size 8x8

@@ -77,7 +77,7 @@ TEST(Extraction, SizesThatCannotBePaintedChangeNothing) {
     EXPECT_EQ(map->picture(), picture);
     EXPECT_EQ(map->pictureSize(), (ImageSize{10, 10}));
     EXPECT_THROW(map->extractView(largestCanvasSide + 1, 10), CanvasSizeError);
-    EXPECT_THROW(map->extractView(16384, 16384), CanvasSizeError);
+    EXPECT_THROW(map->extractView(10, largestCanvasSide + 1), CanvasSizeError);
     EXPECT_THROW(map->prepareCanvas(0, 10), CanvasSizeError);
     EXPECT_EQ(map->pictureSize(), (ImageSize{10, 10}));
 

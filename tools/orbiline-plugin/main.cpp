@@ -126,7 +126,7 @@ SendOptions parseSend(std::span<char* const> arguments) {
         } else if (option == "--size") {
             const auto width = parseNumber<std::int32_t>(option, value(option));
             const auto height = parseNumber<std::int32_t>(option, value(option));
-            if (width < 0 || width > largestPictureEdge || height < 0 || height > largestPictureEdge)
+            if (width < 0 || width > largestCanvasSide || height < 0 || height > largestCanvasSide)
                 usageError("--size takes sizes from 0 to 19999");
             request.picture = {width, height};
             options.sized = true;
@@ -152,7 +152,7 @@ SendOptions parseSend(std::span<char* const> arguments) {
 
 RGBPicture readPicture(const std::string& fileName) {
     RGBPicture picture = readRGBPicture(fileName);
-    if (picture.size.width > largestPictureEdge || picture.size.height > largestPictureEdge)
+    if (picture.size.width > largestCanvasSide || picture.size.height > largestCanvasSide)
         throw Exit{exitPictureFile, fileName + " is larger than the channel takes (19999 pixels a side)"};
     return picture;
 }
