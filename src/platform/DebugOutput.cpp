@@ -1,6 +1,7 @@
 #include "platform/DebugOutput.h"
 
 #include "platform/RuntimeFolder.h"
+#include "platform/SystemError.h"
 #include "platform/System.h"
 
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <poll.h>
 #include <pthread.h>
-#include <sys/file.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -115,12 +115,12 @@ void DebugReceiver::open() {
     std::signal(SIGPIPE, SIG_IGN);
 
     // The lock tells a stale socket from a live one without a race between two viewers.
-    lock_ = openPrivateFile(std::string(debugReceiverName) + ".lock");
-    if (!lock_.valid()) fail(path_, "its lock file cannot be opened: " + lastSystemErrorText());
-    if (::flock(lock_.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) fail(path_, "another viewer is already receiving it");
-        fail(path_, "its lock file cannot be locked: " + lastSystemErrorText());
+    try {
+        lock_ = InstanceLock::tryTake(runtimeFolder() / (std::string(debugReceiverName) + ".lock"));
+    } catch (const SystemError& error) {
+        fail(path_, std::string("its lock file cannot be used: ") + error.what());
     }
+    if (!lock_) fail(path_, "another viewer is already receiving it");
 
     socket_ = datagramSocket();
     if (!socket_.valid()) fail(path_, lastSystemErrorText());

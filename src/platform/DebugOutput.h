@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Descriptor.h"
+#include "platform/InstanceLock.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -49,7 +50,7 @@ private:
     void close();
 
     std::filesystem::path path_;
-    Descriptor lock_;
+    std::optional<InstanceLock> lock_;
     Descriptor socket_;
     Descriptor signals_;
     bool bound_ = false;

@@ -16,6 +16,9 @@ Descriptor openOwnObject(const std::filesystem::path& name, int flags, unsigned 
     if (::fstat(descriptor.get(), &status) != 0) throw SystemError("cannot examine " + name.string());
     if ((status.st_mode & S_IFMT) != type || status.st_uid != ::geteuid())
         throw SystemError(name.string() + " is not this user's object", EPERM);
+    // One of ours that others could reach (made under another umask) is taken back.
+    if ((status.st_mode & 07777) != 0600 && ::fchmod(descriptor.get(), 0600) != 0)
+        throw SystemError("cannot keep " + name.string() + " private");
     return descriptor;
 }
 

@@ -60,22 +60,4 @@ std::filesystem::path runtimeFolder() {
     return folder;
 }
 
-Descriptor openPrivateFile(std::string_view name) {
-    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") {
-        errno = EINVAL;
-        return {};
-    }
-    const std::filesystem::path path = runtimeFolder() / name;
-    Descriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.valid()) return {};
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return {};
-    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        errno = EPERM;
-        return {};
-    }
-    if ((info.st_mode & 07777) != 0600 && ::fchmod(file.get(), 0600) != 0) return {};
-    return file;
-}
-
 }  // namespace orbiline::platform

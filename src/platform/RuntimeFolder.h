@@ -21,9 +21,4 @@ public:
 // RuntimeFolderError rather than repaired: while it was open, others may have put things in it.
 std::filesystem::path runtimeFolder();
 
-// Opens the file `name` of the runtime folder for reading and writing, creating it with mode
-// 0600 when missing. A link, or anything but a plain file of this user's, is refused. On failure
-// the descriptor is invalid and errno tells why; an unusable folder throws RuntimeFolderError.
-Descriptor openPrivateFile(std::string_view name);
-
 }  // namespace orbiline::platform

@@ -1,9 +1,14 @@
 #include "platform/RuntimeFolder.h"
+
+#include "platform/OwnObjects.h"
+#include "platform/SystemError.h"
 #include "platform/System.h"
 #include "support/TestSupport.h"
 
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -103,27 +108,23 @@ TEST_F(RuntimeFolderTest, AMissingBaseFolderIsReported) {
     EXPECT_THAT(refusal(), HasSubstr("gone/orbiline cannot be made: No such file"));
 }
 
-TEST_F(RuntimeFolderTest, PrivateFilesAreTheUsersAlone) {
-    {
-        Descriptor file = openPrivateFile("Kavrel_Orbiline.lock");
-        ASSERT_TRUE(file.valid());
-    }
-    const fs::path path = expected() / "Kavrel_Orbiline.lock";
+TEST_F(RuntimeFolderTest, ObjectsInItAreTheUsersAlone) {
+    const auto open = [](const fs::path& path) { return openOwnObject(path, O_RDWR | O_CREAT, S_IFREG); };
+    const fs::path path = runtimeFolder() / "Kavrel_Orbiline.lock";
+    ASSERT_TRUE(open(path).valid());
     EXPECT_EQ(permissionsOf(path), fs::perms::owner_read | fs::perms::owner_write);
 
     // An existing file keeps its content and loses what others could do with it.
     testing::writeFileBytes(path.string(), {1, 2, 3});
     fs::permissions(path, fs::perms::others_read, fs::perm_options::add);
-    EXPECT_TRUE(openPrivateFile("Kavrel_Orbiline.lock").valid());
+    EXPECT_TRUE(open(path).valid());
     EXPECT_EQ(permissionsOf(path), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(testing::readFileBytes(path.string()).size(), 3u);
 
     fs::create_symlink(path, expected() / "link");
-    EXPECT_FALSE(openPrivateFile("link").valid());
+    EXPECT_THROW(open(expected() / "link"), SystemError);
     fs::create_directory(expected() / "folder");
-    EXPECT_FALSE(openPrivateFile("folder").valid());
-    EXPECT_FALSE(openPrivateFile("../escape").valid());
-    EXPECT_FALSE(fs::exists(base_.path() / "escape"));
+    EXPECT_THROW(open(expected() / "folder"), SystemError);
 }
 
 }  // namespace
