@@ -1,7 +1,7 @@
-#include "TargaRunLength.h"
 #include "images/BmpFile.h"
 #include "images/TargaFile.h"
 #include "platform/AtomicFile.h"
+#include "support/PictureFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
@@ -75,11 +75,9 @@ struct Files {
         bmp = (folder / "plain.bmp").string();
         WriteTargaFile(plainTarga, {side, side}, bgrStride(side), 3, pixels.data());
         WriteBMPFile(bmp, {side, side}, bgrStride(side), 3, pixels.data());
-        const FileBytes plain = readAll(plainTarga);
-        Bytes file(plain.data.get(), plain.data.get() + 18);
-        file[2] = 10;
-        const Bytes packets = fuzzing::encodeRunLength(plain.data.get() + 18, static_cast<std::size_t>(side) * side, 3);
-        file.insert(file.end(), packets.begin(), packets.end());
+        // The rows have no padding at this width.
+        const Bytes file = testing::targa({.type = 10, .width = side, .height = side},
+                                          testing::encodeRunLength(pixels.data(), std::size_t{side} * side, 3));
         std::ofstream(runLengthTarga, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                                               static_cast<std::streamsize>(file.size()));
     }
@@ -95,17 +93,8 @@ Files& files() {
     return shared;
 }
 
-// A fresh destination per read, as an image constructor would make it.
-struct Destination {
-    std::unique_ptr<std::uint8_t[]> pixels;
-    static ImageBuffer allocate(const ImageSize& size, std::int32_t, void* target) {
-        auto& self = *static_cast<Destination*>(target);
-        const std::int32_t stride = bgrStride(size.width);
-        self.pixels = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(stride) *
-                                                                     static_cast<std::size_t>(size.height));
-        return {self.pixels.get(), stride, 3};
-    }
-};
+// A fresh destination per read, left uncleared as an image constructor would make it.
+using Destination = testing::DecodedPicture;
 
 const char* const names[] = {"targa", "targa_rle", "bmp"};
 
@@ -118,7 +107,7 @@ void label(benchmark::State& state) {
 void readFile(benchmark::State& state) {
     const std::string& path = files()[state.range(0)];
     for (auto _ : state) {
-        Destination destination;
+        Destination destination{.fill = std::nullopt};
         if (state.range(0) == 2) {
             ReadBMPFile(path, Destination::allocate, &destination);
         } else {
@@ -132,7 +121,7 @@ void readFile(benchmark::State& state) {
 void readMemory(benchmark::State& state) {
     const FileBytes bytes = readAll(files()[state.range(0)]);
     for (auto _ : state) {
-        Destination destination;
+        Destination destination{.fill = std::nullopt};
         if (state.range(0) == 2) {
             LoadBMP("memory", bytes, Destination::allocate, &destination);
         } else {
