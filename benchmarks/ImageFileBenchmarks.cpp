@@ -1,13 +1,13 @@
 #include "images/BmpFile.h"
 #include "images/TargaFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/WholeFile.h"
 #include "support/PictureFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -44,23 +44,11 @@ Bytes skyPixels() {
     return pixels;
 }
 
-// The file's bytes in memory, in a buffer that is not cleared first.
-struct FileBytes {
-    std::unique_ptr<std::uint8_t[]> data;
-    std::size_t size = 0;
-    operator std::span<const std::uint8_t>() const { return {data.get(), size}; }
-};
-
-FileBytes readAll(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) std::abort();
-    std::fseek(file, 0, SEEK_END);
-    FileBytes bytes{nullptr, static_cast<std::size_t>(std::ftell(file))};
-    bytes.data = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size);
-    std::fseek(file, 0, SEEK_SET);
-    if (std::fread(bytes.data.get(), 1, bytes.size, file) != bytes.size) std::abort();
-    std::fclose(file);
-    return bytes;
+// The file's bytes in memory, read the way the picture readers read them.
+platform::WholeFile readAll(const std::string& path) {
+    platform::WholeFile file;
+    if (file.read(path) != platform::WholeFile::Status::ok) std::abort();
+    return file;
 }
 
 struct Files {
@@ -119,7 +107,8 @@ void readFile(benchmark::State& state) {
 }
 
 void readMemory(benchmark::State& state) {
-    const FileBytes bytes = readAll(files()[state.range(0)]);
+    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const std::span<const std::uint8_t> bytes = source.bytes();
     for (auto _ : state) {
         Destination destination{.fill = std::nullopt};
         if (state.range(0) == 2) {
@@ -145,10 +134,11 @@ void stbFile(benchmark::State& state) {
 }
 
 void stbMemory(benchmark::State& state) {
-    const FileBytes bytes = readAll(files()[state.range(0)]);
+    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const std::span<const std::uint8_t> bytes = source.bytes();
     for (auto _ : state) {
         int width = 0, height = 0, channels = 0;
-        stbi_uc* pixels = stbi_load_from_memory(bytes.data.get(), static_cast<int>(bytes.size), &width, &height,
+        stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                                 &channels, 0);
         if (pixels == nullptr) std::abort();
         benchmark::DoNotOptimize(pixels);
@@ -161,9 +151,10 @@ void stbMemory(benchmark::State& state) {
 void readBytesThenCopy(benchmark::State& state) {
     const std::string& path = files()[state.range(0)];
     for (auto _ : state) {
-        const FileBytes bytes = readAll(path);
-        auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size);
-        std::memcpy(copy.get(), bytes.data.get(), bytes.size);
+        const platform::WholeFile source = readAll(path);
+        const std::span<const std::uint8_t> bytes = source.bytes();
+        auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size());
+        std::memcpy(copy.get(), bytes.data(), bytes.size());
         benchmark::DoNotOptimize(copy.get());
     }
     label(state);
@@ -172,17 +163,19 @@ void readBytesThenCopy(benchmark::State& state) {
 void readBytes(benchmark::State& state) {
     const std::string& path = files()[state.range(0)];
     for (auto _ : state) {
-        const FileBytes bytes = readAll(path);
-        benchmark::DoNotOptimize(bytes.data.get());
+        const platform::WholeFile source = readAll(path);
+        const std::span<const std::uint8_t> bytes = source.bytes();
+        benchmark::DoNotOptimize(bytes.data());
     }
     label(state);
 }
 
 void copyBytes(benchmark::State& state) {
-    const FileBytes bytes = readAll(files()[state.range(0)]);
-    Bytes copy(bytes.size);
+    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const std::span<const std::uint8_t> bytes = source.bytes();
+    Bytes copy(bytes.size());
     for (auto _ : state) {
-        std::memcpy(copy.data(), bytes.data.get(), bytes.size);
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
         benchmark::ClobberMemory();
     }
     label(state);
@@ -203,12 +196,13 @@ void writeFile(benchmark::State& state) {
 
 // The floor for a write: the same bytes through the same atomic file in one piece.
 void writeBytes(benchmark::State& state) {
-    const FileBytes bytes = readAll(files()[state.range(0)]);
+    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const std::span<const std::uint8_t> bytes = source.bytes();
     const std::string path = (files().folder / "written.raw").string();
     for (auto _ : state) {
         platform::AtomicFile file(path);
         if (file.open() != platform::AtomicFile::Status::ok ||
-            file.write(bytes.data.get(), bytes.size) != platform::AtomicFile::Status::ok ||
+            file.write(bytes.data(), bytes.size()) != platform::AtomicFile::Status::ok ||
             file.commit() != platform::AtomicFile::Status::ok) {
             std::abort();
         }
