@@ -31,6 +31,7 @@ Destination destination(std::int32_t answer = 3) { return {.answer = answer, .ro
 Destination decode(const Bytes& file, std::int32_t answer = 3) {
     Destination decoded = destination(answer);
     ReadTarga("test.tga", file, Destination::allocate, &decoded);
+    EXPECT_TRUE(decoded.paddingKept()) << "the stride's slack was written";
     return decoded;
 }
 

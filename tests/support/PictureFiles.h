@@ -83,6 +83,18 @@ struct DecodedPicture {
         }
         return all;
     }
+
+    // Whether every byte beyond the pixels of the rows still holds the fill.
+    bool paddingKept() const {
+        for (std::int32_t y = 0; y < size.height; ++y) {
+            const std::uint8_t* begin = pixels.get() + static_cast<std::ptrdiff_t>(y) * stride;
+            if (!std::all_of(begin + size.width * bytesPerPixel, begin + stride,
+                             [&](std::uint8_t byte) { return fill && byte == *fill; })) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 struct TargaHeader {
