@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/WholeFile.h"
 #include "support/PictureFiles.h"
+#include "support/TestFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <span>
@@ -51,25 +51,22 @@ platform::WholeFile readAll(const std::string& path) {
     return file;
 }
 
+// Each run its own folder, so that runs side by side leave each other's files alone.
 struct Files {
-    std::filesystem::path folder;
-    Bytes pixels;
-    std::string plainTarga, runLengthTarga, bmp;
+    testing::TemporaryFolder folder;
+    Bytes pixels = skyPixels();
+    std::string plainTarga = folder.file("plain.tga");
+    std::string runLengthTarga = folder.file("rle.tga");
+    std::string bmp = folder.file("plain.bmp");
 
-    Files() : folder(std::filesystem::temp_directory_path() / "orbiline-benchmarks"), pixels(skyPixels()) {
-        std::filesystem::create_directories(folder);
-        plainTarga = (folder / "plain.tga").string();
-        runLengthTarga = (folder / "rle.tga").string();
-        bmp = (folder / "plain.bmp").string();
+    Files() {
         WriteTargaFile(plainTarga, {side, side}, bgrStride(side), 3, pixels.data());
         WriteBMPFile(bmp, {side, side}, bgrStride(side), 3, pixels.data());
         // The rows have no padding at this width.
-        const Bytes file = testing::targa({.type = 10, .width = side, .height = side},
-                                          testing::encodeRunLength(pixels.data(), std::size_t{side} * side, 3));
-        std::ofstream(runLengthTarga, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                              static_cast<std::streamsize>(file.size()));
+        testing::writeFileBytes(runLengthTarga,
+                                testing::targa({.type = 10, .width = side, .height = side},
+                                               testing::encodeRunLength(pixels.data(), std::size_t{side} * side, 3)));
     }
-    ~Files() { std::filesystem::remove_all(folder); }
 
     const std::string& operator[](std::int64_t which) const {
         return which == 0 ? plainTarga : which == 1 ? runLengthTarga : bmp;
@@ -183,7 +180,7 @@ void copyBytes(benchmark::State& state) {
 
 void writeFile(benchmark::State& state) {
     const Bytes& pixels = files().pixels;
-    const std::string path = (files().folder / (state.range(0) == 2 ? "written.bmp" : "written.tga")).string();
+    const std::string path = files().folder.file(state.range(0) == 2 ? "written.bmp" : "written.tga");
     for (auto _ : state) {
         if (state.range(0) == 2) {
             WriteBMPFile(path, {side, side}, bgrStride(side), 3, pixels.data());
@@ -198,7 +195,7 @@ void writeFile(benchmark::State& state) {
 void writeBytes(benchmark::State& state) {
     const platform::WholeFile source = readAll(files()[state.range(0)]);
     const std::span<const std::uint8_t> bytes = source.bytes();
-    const std::string path = (files().folder / "written.raw").string();
+    const std::string path = files().folder.file("written.raw");
     for (auto _ : state) {
         platform::AtomicFile file(path);
         if (file.open() != platform::AtomicFile::Status::ok ||
