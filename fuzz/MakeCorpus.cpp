@@ -3,10 +3,10 @@
 #include "images/BmpFile.h"
 #include "images/TargaFile.h"
 #include "support/PictureFiles.h"
+#include "support/TestFiles.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +18,7 @@ using testing::BmpInfo;
 using testing::Bytes;
 using testing::TargaHeader;
 
-void save(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+void save(const std::filesystem::path& path, const Bytes& bytes) { testing::writeFileBytes(path.string(), bytes); }
 
 void append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
 
