@@ -113,7 +113,8 @@ TEST(BmpReadTest, DamagedOrLyingDataIsRefusedBeforeAllocating) {
     };
     for (const auto& [what, file] : cases) {
         Destination destination;
-        EXPECT_EQ(failureOf([&] { LoadBMP("bad.bmp", file, Destination::allocate, &destination); }),
+        // Named again for the lambda: clang before 16 cannot capture a structured binding.
+        EXPECT_EQ(failureOf([&, &bad = file] { LoadBMP("bad.bmp", bad, Destination::allocate, &destination); }),
                   IoErrorKind::reading)
             << what;
         EXPECT_EQ(destination.calls, 0) << what;

@@ -259,7 +259,8 @@ TEST(TargaReadTest, DataEndingEarlyIsAReadingError) {
          targa({.mapType = 1, .type = 9, .mapLength = 1, .entrySize = 24, .pixelSize = 8}, {1, 2, 3, 0x80, 1})},
     };
     for (const auto& [what, file] : whileDecoding) {
-        EXPECT_EQ(failureOf([&] { decode(file); }), IoErrorKind::reading) << what;
+        // Named again for the lambda: clang before 16 cannot capture a structured binding.
+        EXPECT_EQ(failureOf([&bad = file] { decode(bad); }), IoErrorKind::reading) << what;
     }
 }
 
@@ -343,7 +344,7 @@ TEST(PictureWriterTest, AFailedWriteKeepsTheOldFile) {
         std::optional<IoErrorKind> failure;
         {
             FileSizeLimit limit(4096);
-            failure = failureOf([&] { write(path, {100, 100}, bgrStride(100), 3, pixels.data()); });
+            failure = failureOf([&, writer = write] { writer(path, {100, 100}, bgrStride(100), 3, pixels.data()); });
         }
         EXPECT_EQ(failure, IoErrorKind::writing) << name;
         EXPECT_EQ(testing::readFileBytes(path), (Bytes{1, 2, 3})) << name;
