@@ -5,13 +5,13 @@
 #include "pluginlink/RGBPicture.h"
 #include "platform/ChildProcess.h"
 #include "platform/System.h"
+#include "support/TestFiles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -33,10 +33,7 @@ RGBPicture noise(ImageSize size) {
 class Link {
 public:
     Link() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("orbiline-bench-" + std::to_string(std::random_device()()));
-        std::filesystem::create_directory(folder_);
-        platform::setEnvironmentVariable("XDG_RUNTIME_DIR", folder_.c_str());
+        platform::setEnvironmentVariable("XDG_RUNTIME_DIR", folder_.path().c_str());
         if (OpenIpcChannel(editor_)) std::abort();
         peer_.emplace(platform::ChildProcess::start(ORBILINE_CHANNEL_PEER, {}));
     }
@@ -44,7 +41,6 @@ public:
         editor_->cancelPeer();
         editor_.reset();
         if (!peer_->waitForEnd(std::chrono::seconds(5))) peer_->kill();
-        std::filesystem::remove_all(folder_);
     }
 
     // Sends the picture as the editor's main loop does, and waits until the plug-in has read
@@ -67,7 +63,7 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
+    testing::TemporaryFolder folder_;
     std::unique_ptr<IpcChannel> editor_;
     std::optional<platform::ChildProcess> peer_;
     bool lastTileRead_ = false;

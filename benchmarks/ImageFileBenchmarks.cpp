@@ -1,17 +1,17 @@
-#include "TargaRunLength.h"
 #include "images/BmpFile.h"
 #include "images/TargaFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/WholeFile.h"
+#include "support/PictureFiles.h"
+#include "support/TestFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <span>
@@ -44,46 +44,29 @@ Bytes skyPixels() {
     return pixels;
 }
 
-// The file's bytes in memory, in a buffer that is not cleared first.
-struct FileBytes {
-    std::unique_ptr<std::uint8_t[]> data;
-    std::size_t size = 0;
-    operator std::span<const std::uint8_t>() const { return {data.get(), size}; }
-};
-
-FileBytes readAll(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) std::abort();
-    std::fseek(file, 0, SEEK_END);
-    FileBytes bytes{nullptr, static_cast<std::size_t>(std::ftell(file))};
-    bytes.data = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size);
-    std::fseek(file, 0, SEEK_SET);
-    if (std::fread(bytes.data.get(), 1, bytes.size, file) != bytes.size) std::abort();
-    std::fclose(file);
-    return bytes;
+// The file's bytes in memory, read the way the picture readers read them.
+platform::WholeFile readAll(const std::string& path) {
+    platform::WholeFile file;
+    if (file.read(path) != platform::WholeFile::Status::ok) std::abort();
+    return file;
 }
 
+// Each run its own folder, so that runs side by side leave each other's files alone.
 struct Files {
-    std::filesystem::path folder;
-    Bytes pixels;
-    std::string plainTarga, runLengthTarga, bmp;
+    testing::TemporaryFolder folder;
+    Bytes pixels = skyPixels();
+    std::string plainTarga = folder.file("plain.tga");
+    std::string runLengthTarga = folder.file("rle.tga");
+    std::string bmp = folder.file("plain.bmp");
 
-    Files() : folder(std::filesystem::temp_directory_path() / "orbiline-benchmarks"), pixels(skyPixels()) {
-        std::filesystem::create_directories(folder);
-        plainTarga = (folder / "plain.tga").string();
-        runLengthTarga = (folder / "rle.tga").string();
-        bmp = (folder / "plain.bmp").string();
+    Files() {
         WriteTargaFile(plainTarga, {side, side}, bgrStride(side), 3, pixels.data());
         WriteBMPFile(bmp, {side, side}, bgrStride(side), 3, pixels.data());
-        const FileBytes plain = readAll(plainTarga);
-        Bytes file(plain.data.get(), plain.data.get() + 18);
-        file[2] = 10;
-        const Bytes packets = fuzzing::encodeRunLength(plain.data.get() + 18, static_cast<std::size_t>(side) * side, 3);
-        file.insert(file.end(), packets.begin(), packets.end());
-        std::ofstream(runLengthTarga, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                              static_cast<std::streamsize>(file.size()));
+        // The rows have no padding at this width.
+        testing::writeFileBytes(runLengthTarga,
+                                testing::targa({.type = 10, .width = side, .height = side},
+                                               testing::encodeRunLength(pixels.data(), std::size_t{side} * side, 3)));
     }
-    ~Files() { std::filesystem::remove_all(folder); }
 
     const std::string& operator[](std::int64_t which) const {
         return which == 0 ? plainTarga : which == 1 ? runLengthTarga : bmp;
@@ -95,17 +78,8 @@ Files& files() {
     return shared;
 }
 
-// A fresh destination per read, as an image constructor would make it.
-struct Destination {
-    std::unique_ptr<std::uint8_t[]> pixels;
-    static ImageBuffer allocate(const ImageSize& size, std::int32_t, void* target) {
-        auto& self = *static_cast<Destination*>(target);
-        const std::int32_t stride = bgrStride(size.width);
-        self.pixels = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(stride) *
-                                                                     static_cast<std::size_t>(size.height));
-        return {self.pixels.get(), stride, 3};
-    }
-};
+// A fresh destination per read, left uncleared as an image constructor would make it.
+using Destination = testing::DecodedPicture;
 
 const char* const names[] = {"targa", "targa_rle", "bmp"};
 
@@ -118,7 +92,7 @@ void label(benchmark::State& state) {
 void readFile(benchmark::State& state) {
     const std::string& path = files()[state.range(0)];
     for (auto _ : state) {
-        Destination destination;
+        Destination destination{.fill = std::nullopt};
         if (state.range(0) == 2) {
             ReadBMPFile(path, Destination::allocate, &destination);
         } else {
@@ -130,9 +104,10 @@ void readFile(benchmark::State& state) {
 }
 
 void readMemory(benchmark::State& state) {
-    const FileBytes bytes = readAll(files()[state.range(0)]);
+    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const std::span<const std::uint8_t> bytes = source.bytes();
     for (auto _ : state) {
-        Destination destination;
+        Destination destination{.fill = std::nullopt};
         if (state.range(0) == 2) {
             LoadBMP("memory", bytes, Destination::allocate, &destination);
         } else {
@@ -156,10 +131,11 @@ void stbFile(benchmark::State& state) {
 }
 
 void stbMemory(benchmark::State& state) {
-    const FileBytes bytes = readAll(files()[state.range(0)]);
+    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const std::span<const std::uint8_t> bytes = source.bytes();
     for (auto _ : state) {
         int width = 0, height = 0, channels = 0;
-        stbi_uc* pixels = stbi_load_from_memory(bytes.data.get(), static_cast<int>(bytes.size), &width, &height,
+        stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                                 &channels, 0);
         if (pixels == nullptr) std::abort();
         benchmark::DoNotOptimize(pixels);
@@ -172,9 +148,10 @@ void stbMemory(benchmark::State& state) {
 void readBytesThenCopy(benchmark::State& state) {
     const std::string& path = files()[state.range(0)];
     for (auto _ : state) {
-        const FileBytes bytes = readAll(path);
-        auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size);
-        std::memcpy(copy.get(), bytes.data.get(), bytes.size);
+        const platform::WholeFile source = readAll(path);
+        const std::span<const std::uint8_t> bytes = source.bytes();
+        auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size());
+        std::memcpy(copy.get(), bytes.data(), bytes.size());
         benchmark::DoNotOptimize(copy.get());
     }
     label(state);
@@ -183,17 +160,19 @@ void readBytesThenCopy(benchmark::State& state) {
 void readBytes(benchmark::State& state) {
     const std::string& path = files()[state.range(0)];
     for (auto _ : state) {
-        const FileBytes bytes = readAll(path);
-        benchmark::DoNotOptimize(bytes.data.get());
+        const platform::WholeFile source = readAll(path);
+        const std::span<const std::uint8_t> bytes = source.bytes();
+        benchmark::DoNotOptimize(bytes.data());
     }
     label(state);
 }
 
 void copyBytes(benchmark::State& state) {
-    const FileBytes bytes = readAll(files()[state.range(0)]);
-    Bytes copy(bytes.size);
+    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const std::span<const std::uint8_t> bytes = source.bytes();
+    Bytes copy(bytes.size());
     for (auto _ : state) {
-        std::memcpy(copy.data(), bytes.data.get(), bytes.size);
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
         benchmark::ClobberMemory();
     }
     label(state);
@@ -201,7 +180,7 @@ void copyBytes(benchmark::State& state) {
 
 void writeFile(benchmark::State& state) {
     const Bytes& pixels = files().pixels;
-    const std::string path = (files().folder / (state.range(0) == 2 ? "written.bmp" : "written.tga")).string();
+    const std::string path = files().folder.file(state.range(0) == 2 ? "written.bmp" : "written.tga");
     for (auto _ : state) {
         if (state.range(0) == 2) {
             WriteBMPFile(path, {side, side}, bgrStride(side), 3, pixels.data());
@@ -214,12 +193,13 @@ void writeFile(benchmark::State& state) {
 
 // The floor for a write: the same bytes through the same atomic file in one piece.
 void writeBytes(benchmark::State& state) {
-    const FileBytes bytes = readAll(files()[state.range(0)]);
-    const std::string path = (files().folder / "written.raw").string();
+    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const std::span<const std::uint8_t> bytes = source.bytes();
+    const std::string path = files().folder.file("written.raw");
     for (auto _ : state) {
         platform::AtomicFile file(path);
         if (file.open() != platform::AtomicFile::Status::ok ||
-            file.write(bytes.data.get(), bytes.size) != platform::AtomicFile::Status::ok ||
+            file.write(bytes.data(), bytes.size()) != platform::AtomicFile::Status::ok ||
             file.commit() != platform::AtomicFile::Status::ok) {
             std::abort();
         }

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static SilentUserInterface silent;
     static const bool installed = (orbiline::platform::installUserInterface(&silent), true);
     (void)installed;
-    orbiline::fuzzing::Sink sink(size % 2 == 1);
+    auto sink = orbiline::fuzzing::sink(size);
     try {
-        orbiline::LoadBMP("fuzz.bmp", {data, size}, orbiline::fuzzing::Sink::allocate, &sink);
+        orbiline::LoadBMP("fuzz.bmp", {data, size}, orbiline::testing::DecodedPicture::allocate, &sink);
     } catch (const orbiline::ioException&) {
     }
     return 0;

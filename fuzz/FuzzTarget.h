@@ -1,35 +1,21 @@
 #pragma once
 
-#include "images/ImageSize.h"
+#include "support/PictureFiles.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace orbiline::fuzzing {
 
-// A destination for decoded pictures. Pictures too large for a fuzzing run are refused the way
-// a full memory would refuse them.
-class Sink {
-public:
-    explicit Sink(bool swapPixelSize) : swapPixelSize_(swapPixelSize) {}
-
-    static ImageBuffer allocate(const ImageSize& size, std::int32_t wanted, void* target) {
-        auto& self = *static_cast<Sink*>(target);
-        const std::int32_t bytesPerPixel = self.swapPixelSize_ ? 7 - wanted : wanted;
-        const std::size_t stride = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(bytesPerPixel);
-        const std::size_t bytes = stride * static_cast<std::size_t>(size.height);
-        if (bytes > (std::size_t{256} << 20)) throw std::bad_alloc();
-        self.pixels_.assign(bytes + 1, 0);
-        return {self.pixels_.data(), static_cast<std::int32_t>(stride), bytesPerPixel};
-    }
-
-private:
-    bool swapPixelSize_;
-    std::vector<std::uint8_t> pixels_;
-};
+// A destination for decoded pictures: rows without padding, in the bytes per pixel the reader
+// wishes or, for odd-sized inputs, the other ones. Pictures too large for a fuzzing run are
+// refused the way a full memory would refuse them.
+inline testing::DecodedPicture sink(std::size_t inputSize) {
+    return {.answer = inputSize % 2 == 1 ? testing::DecodedPicture::otherThanWished : testing::DecodedPicture::asWished,
+            .rowAlignment = 1,
+            .limit = std::size_t{256} << 20};
+}
 
 }  // namespace orbiline::fuzzing

@@ -1,25 +1,24 @@
 // Writes the seed corpora of the fuzz targets: pictures from the project's own writers and
 // hand-made variants that reach the other decoding paths.
-#include "TargaRunLength.h"
 #include "images/BmpFile.h"
 #include "images/TargaFile.h"
+#include "support/PictureFiles.h"
+#include "support/TestFiles.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-namespace fuzzing = orbiline::fuzzing;
+namespace testing = orbiline::testing;
+using testing::BmpInfo;
+using testing::Bytes;
+using testing::TargaHeader;
 
-void save(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+void save(const std::filesystem::path& path, const Bytes& bytes) { testing::writeFileBytes(path.string(), bytes); }
 
 void append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
 
@@ -39,60 +38,30 @@ Bytes pattern(std::size_t pixels, std::size_t pixelBytes, unsigned limit) {
     return bytes;
 }
 
-struct Targa {
-    std::uint8_t type = 2;
-    std::uint8_t pixelSize = 24;
-    std::uint16_t width = 5;
-    std::uint16_t height = 4;
-    std::uint8_t descriptor = 0;
-    std::uint8_t entrySize = 0;
-    std::uint16_t firstIndex = 0;
-    std::uint16_t mapLength = 0;
-    std::string_view id = "";
-};
-
-Bytes targa(const Targa& t, const Bytes& pixels) {
-    const std::size_t pixelBytes = (t.pixelSize + 7u) / 8u;
-    Bytes file = {static_cast<std::uint8_t>(t.id.size()), static_cast<std::uint8_t>(t.mapLength > 0 ? 1 : 0),
-                  t.type, static_cast<std::uint8_t>(t.firstIndex), static_cast<std::uint8_t>(t.firstIndex >> 8),
-                  static_cast<std::uint8_t>(t.mapLength), static_cast<std::uint8_t>(t.mapLength >> 8),
-                  t.entrySize, 0, 0, 0, 0, static_cast<std::uint8_t>(t.width),
-                  static_cast<std::uint8_t>(t.width >> 8), static_cast<std::uint8_t>(t.height),
-                  static_cast<std::uint8_t>(t.height >> 8), t.pixelSize, t.descriptor};
-    for (const char c : t.id) file.push_back(static_cast<std::uint8_t>(c));
-    append(file, pattern(t.mapLength, (t.entrySize + 7u) / 8u, 65536));
-    if ((t.type & 8) != 0) {
-        append(file, fuzzing::encodeRunLength(pixels.data(), pixels.size() / pixelBytes, pixelBytes));
-    } else {
-        append(file, pixels);
-    }
-    return file;
+// A seed picture 5 pixels wide and as high as its pixels make it, after its ID and a colour map
+// of noise; the run-length types get their pixels packed.
+Bytes targaSeed(TargaHeader header, const Bytes& pixels, std::string_view id = "") {
+    constexpr std::uint16_t width = 5;
+    const std::size_t pixelBytes = (header.pixelSize + 7u) / 8u;
+    const std::size_t count = pixels.size() / pixelBytes;
+    header.idLength = static_cast<std::uint8_t>(id.size());
+    header.mapType = header.mapLength > 0 ? 1 : 0;
+    header.width = width;
+    header.height = static_cast<std::uint16_t>(count / width);
+    Bytes rest(id.begin(), id.end());
+    append(rest, pattern(header.mapLength, (header.entrySize + 7u) / 8u, 65536));
+    append(rest, (header.type & 8) != 0 ? testing::encodeRunLength(pixels.data(), count, pixelBytes) : pixels);
+    return testing::targa(header, rest);
 }
 
-void put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-Bytes bmp(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t coloursUsed,
-          std::uint32_t compression, bool offsetZero) {
-    const std::uint32_t entries = coloursUsed != 0 ? coloursUsed : bits == 4 ? 16 : bits == 8 ? 256 : 0;
-    const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
-    Bytes file(54, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    append(file, pattern(entries, 4, 256));
-    const auto bitsOffset = static_cast<std::uint32_t>(file.size());
-    append(file, pattern(stride * static_cast<std::size_t>(height), 1, entries != 0 ? entries + 2 : 256));
-    put32(file, 2, static_cast<std::uint32_t>(file.size()));
-    put32(file, 10, offsetZero ? 0 : bitsOffset);
-    put32(file, 14, 40);
-    put32(file, 18, static_cast<std::uint32_t>(width));
-    put32(file, 22, static_cast<std::uint32_t>(height));
-    file[26] = 1;
-    file[28] = static_cast<std::uint8_t>(bits);
-    put32(file, 30, compression);
-    put32(file, 46, coloursUsed);
-    return file;
+// A seed BMP with a colour table and rows of noise.
+Bytes bmpSeed(const BmpInfo& info, bool offsetZero) {
+    const std::uint32_t entries =
+        info.coloursUsed != 0 ? info.coloursUsed : info.bits == 4 ? 16 : info.bits == 8 ? 256 : 0;
+    const std::size_t stride = (static_cast<std::size_t>(info.width) * info.bits + 31) / 32 * 4;
+    return testing::bmp(info, pattern(entries, 4, 256),
+                        pattern(stride * static_cast<std::size_t>(info.height), 1, entries != 0 ? entries + 2 : 256),
+                        offsetZero ? 0 : testing::bitsAfterTable);
 }
 
 }  // namespace
@@ -112,33 +81,34 @@ int main(int argc, char** argv) {
     const Bytes picture32 = pattern(20, 4, 256);
     orbiline::WriteTargaFile((tga / "writer-24.tga").string(), {5, 4}, 15, 3, picture24.data());
     orbiline::WriteTargaFile((tga / "writer-32.tga").string(), {5, 4}, 20, 4, picture32.data());
-    save(tga / "rle-24.tga", targa({.type = 10}, picture24));
-    save(tga / "rle-32-top-first.tga", targa({.type = 10, .pixelSize = 32, .descriptor = 40}, picture32));
-    save(tga / "true-16.tga", targa({.pixelSize = 16}, pattern(20, 2, 65536)));
-    save(tga / "rle-15.tga", targa({.type = 10, .pixelSize = 15}, pattern(20, 2, 65536)));
-    save(tga / "grey.tga", targa({.type = 3, .pixelSize = 8}, pattern(20, 1, 256)));
-    save(tga / "rle-grey.tga", targa({.type = 11, .pixelSize = 8}, pattern(20, 1, 256)));
-    save(tga / "mapped-8.tga",
-         targa({.type = 1, .pixelSize = 8, .entrySize = 24, .firstIndex = 4, .mapLength = 12}, pattern(20, 1, 16)));
+    save(tga / "rle-24.tga", targaSeed({.type = 10}, picture24));
+    save(tga / "rle-32-top-first.tga", targaSeed({.type = 10, .pixelSize = 32, .descriptor = 40}, picture32));
+    save(tga / "true-16.tga", targaSeed({.pixelSize = 16}, pattern(20, 2, 65536)));
+    save(tga / "rle-15.tga", targaSeed({.type = 10, .pixelSize = 15}, pattern(20, 2, 65536)));
+    save(tga / "grey.tga", targaSeed({.type = 3, .pixelSize = 8}, pattern(20, 1, 256)));
+    save(tga / "rle-grey.tga", targaSeed({.type = 11, .pixelSize = 8}, pattern(20, 1, 256)));
+    save(tga / "mapped-8.tga", targaSeed({.type = 1, .firstIndex = 4, .mapLength = 12, .entrySize = 24, .pixelSize = 8},
+                                         pattern(20, 1, 16)));
     save(tga / "rle-mapped-8.tga",
-         targa({.type = 9, .pixelSize = 8, .entrySize = 32, .mapLength = 16}, pattern(20, 1, 16)));
+         targaSeed({.type = 9, .mapLength = 16, .entrySize = 32, .pixelSize = 8}, pattern(20, 1, 16)));
     save(tga / "mapped-15.tga",
-         targa({.type = 1, .pixelSize = 15, .entrySize = 15, .mapLength = 300}, pattern(20, 2, 300)));
+         targaSeed({.type = 1, .mapLength = 300, .entrySize = 15, .pixelSize = 15}, pattern(20, 2, 300)));
     save(tga / "rle-mapped-16.tga",
-         targa({.type = 9, .pixelSize = 16, .entrySize = 16, .mapLength = 8}, pattern(20, 2, 8)));
-    save(tga / "interleave-2.tga", targa({.height = 5, .descriptor = 0x40}, pattern(25, 3, 256)));
-    save(tga / "interleave-4-rle.tga", targa({.type = 10, .height = 6, .descriptor = 0xA0}, pattern(30, 3, 256)));
-    save(tga / "id-field.tga", targa({.id = "sky"}, picture24));
+         targaSeed({.type = 9, .mapLength = 8, .entrySize = 16, .pixelSize = 16}, pattern(20, 2, 8)));
+    save(tga / "interleave-2.tga", targaSeed({.descriptor = 0x40}, pattern(25, 3, 256)));
+    save(tga / "interleave-4-rle.tga", targaSeed({.type = 10, .descriptor = 0xA0}, pattern(30, 3, 256)));
+    save(tga / "id-field.tga", targaSeed({}, picture24, "sky"));
 
     const Bytes view = pattern(16 * 3, 1, 256);
     orbiline::WriteBMPFile((bmpFolder / "writer-24.bmp").string(), {5, 3}, 16, 3, view.data());
-    save(bmpFolder / "8-bit-offset-zero.bmp", bmp(7, 3, 8, 0, 0, true));
-    save(bmpFolder / "8-bit-few-colours.bmp", bmp(6, 2, 8, 5, 0, false));
-    save(bmpFolder / "4-bit-width-3.bmp", bmp(3, 4, 4, 0, 0, false));
-    save(bmpFolder / "4-bit-few-colours.bmp", bmp(9, 2, 4, 6, 0, true));
-    save(bmpFolder / "24-bit-with-table.bmp", bmp(3, 3, 24, 2, 0, true));
-    save(bmpFolder / "compressed-8-bit.bmp", bmp(4, 2, 8, 4, 1, false));
-    save(bmpFolder / "16-bit.bmp", bmp(4, 2, 16, 0, 0, false));
-    save(bmpFolder / "no-rows.bmp", bmp(4, 0, 24, 0, 0, false));
+    save(bmpFolder / "8-bit-offset-zero.bmp", bmpSeed({.width = 7, .height = 3, .bits = 8}, true));
+    save(bmpFolder / "8-bit-few-colours.bmp", bmpSeed({.width = 6, .height = 2, .bits = 8, .coloursUsed = 5}, false));
+    save(bmpFolder / "4-bit-width-3.bmp", bmpSeed({.width = 3, .height = 4, .bits = 4}, false));
+    save(bmpFolder / "4-bit-few-colours.bmp", bmpSeed({.width = 9, .height = 2, .bits = 4, .coloursUsed = 6}, true));
+    save(bmpFolder / "24-bit-with-table.bmp", bmpSeed({.width = 3, .height = 3, .coloursUsed = 2}, true));
+    save(bmpFolder / "compressed-8-bit.bmp",
+         bmpSeed({.width = 4, .height = 2, .bits = 8, .compression = 1, .coloursUsed = 4}, false));
+    save(bmpFolder / "16-bit.bmp", bmpSeed({.width = 4, .height = 2, .bits = 16}, false));
+    save(bmpFolder / "no-rows.bmp", bmpSeed({.width = 4, .height = 0}, false));
     return 0;
 }

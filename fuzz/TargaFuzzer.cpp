@@ -3,9 +3,9 @@
 #include "images/TargaFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    orbiline::fuzzing::Sink sink(size % 2 == 1);
+    auto sink = orbiline::fuzzing::sink(size);
     try {
-        orbiline::ReadTarga("fuzz.tga", {data, size}, orbiline::fuzzing::Sink::allocate, &sink);
+        orbiline::ReadTarga("fuzz.tga", {data, size}, orbiline::testing::DecodedPicture::allocate, &sink);
     } catch (const orbiline::ioException&) {
     }
     return 0;

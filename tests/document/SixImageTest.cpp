@@ -1,6 +1,7 @@
 #include "document/SixImage.h"
 #include "images/IoException.h"
 #include "images/TargaFile.h"
+#include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,23 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // A picture read back from a face file, kept apart from any cube map.
-struct Picture {
-    ImageSize size;
-    std::vector<std::uint8_t> bytes;
-    std::unique_ptr<RawImage> image;
-
-    static ImageBuffer allocate(const ImageSize& size, std::int32_t, void* target) {
-        auto* picture = static_cast<Picture*>(target);
-        picture->size = size;
-        picture->bytes.assign(static_cast<std::size_t>(bgrStride(size.width) * size.height), 0);
-        picture->image = std::make_unique<RawImage>(size, picture->bytes.data());
-        return {picture->bytes.data(), bgrStride(size.width), 3};
-    }
-};
-
-Picture readPicture(const std::string& fileName) {
-    Picture picture;
-    ReadTargaFile(fileName, Picture::allocate, &picture);
+std::unique_ptr<RawImage> readPicture(const std::string& fileName) {
+    testing::DecodedPicture decoded;
+    ReadTargaFile(fileName, testing::DecodedPicture::allocate, &decoded);
+    auto picture = std::make_unique<RawImage>(decoded.size);
+    std::memcpy(picture->pixels, decoded.pixels.get(), picture->byteCount());
     return picture;
 }
 
@@ -108,12 +97,12 @@ TEST_F(SixImageTest, WritesTheQuakeSetAndReadsItBackExactly) {
     EXPECT_FALSE(map->dirty);
     EXPECT_EQ(map->title, "sky");
 
-    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyft.tga")).image, *map->face(back)));
-    EXPECT_TRUE(samePixels(*readPicture(folder.file("skybk.tga")).image, *map->face(front)));
-    EXPECT_TRUE(samePixels(*readPicture(folder.file("skylf.tga")).image, *map->face(left)));
-    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyrt.tga")).image, *map->face(right)));
-    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyup.tga")).image, *turnedCopy(*map->face(up), 0)));
-    EXPECT_TRUE(samePixels(*readPicture(folder.file("skydn.tga")).image, *turnedCopy(*map->face(down), 1)));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyft.tga")), *map->face(back)));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skybk.tga")), *map->face(front)));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skylf.tga")), *map->face(left)));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyrt.tga")), *map->face(right)));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyup.tga")), *turnedCopy(*map->face(up), 0)));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skydn.tga")), *turnedCopy(*map->face(down), 1)));
 
     for (const char* name : {"skyft.tga", "skyup.tga", "skydn.tga"}) {
         const auto loaded = open(folder.file(name));
@@ -181,7 +170,7 @@ TEST_F(SixImageTest, NonSquareUpFaceIsWrittenStretchedAndTurned) {
     map->path = folder.file("sky");
     map->fileType = 0;
     map->writeFaces();
-    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyup.tga")).image, stretched));
+    EXPECT_TRUE(samePixels(*readPicture(folder.file("skyup.tga")), stretched));
     EXPECT_EQ(map->face(up)->size(), (ImageSize{20, 10}));
 
     const auto loaded = open(folder.file("skyft.tga"));

@@ -1,6 +1,8 @@
 #include "images/BmpFile.h"
 #include "images/IoException.h"
+#include "images/PictureFileIo.h"
 #include "support/IoFailure.h"
+#include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,58 +15,9 @@
 namespace orbiline {
 namespace {
 
+using testing::bmp;
+using testing::Bytes;
 using testing::failureOf;
-
-using Bytes = std::vector<std::uint8_t>;
-
-// A buffer of the standard 24-bit layout, as every BMP reader's caller provides.
-struct Destination {
-    int calls = 0;
-    ImageSize size;
-    Bytes pixels;
-
-    static ImageBuffer allocate(const ImageSize& size, std::int32_t, void* target) {
-        auto& self = *static_cast<Destination*>(target);
-        ++self.calls;
-        self.size = size;
-        self.pixels.assign(static_cast<std::size_t>(bgrStride(size.width) * size.height), 0xEE);
-        return {self.pixels.data(), bgrStride(size.width), 3};
-    }
-};
-
-struct Info {
-    std::int32_t width = 1;
-    std::int32_t height = 1;
-    std::uint16_t bits = 24;
-    std::uint32_t compression = 0;
-    std::uint32_t coloursUsed = 0;
-};
-
-void put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-constexpr std::uint32_t afterTable = 0xFFFFFFFF;
-
-// A BMP file: headers, colour table and pixel rows; the bits offset points right after the
-// table unless told otherwise.
-Bytes bmp(const Info& info, const Bytes& table, const Bytes& rows, std::uint32_t bitsOffset = afterTable) {
-    Bytes file(54, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    file.insert(file.end(), table.begin(), table.end());
-    file.insert(file.end(), rows.begin(), rows.end());
-    put32(file, 2, static_cast<std::uint32_t>(file.size()));
-    put32(file, 10, bitsOffset == afterTable ? static_cast<std::uint32_t>(54 + table.size()) : bitsOffset);
-    put32(file, 14, 40);
-    put32(file, 18, static_cast<std::uint32_t>(info.width));
-    put32(file, 22, static_cast<std::uint32_t>(info.height));
-    file[26] = 1;
-    file[28] = static_cast<std::uint8_t>(info.bits);
-    put32(file, 30, info.compression);
-    put32(file, 46, info.coloursUsed);
-    return file;
-}
 
 Bytes greyTable(int entries) {
     Bytes table;
@@ -74,6 +27,9 @@ Bytes greyTable(int entries) {
     }
     return table;
 }
+
+// The standard 24-bit layout, as every BMP reader's caller provides.
+using Destination = testing::DecodedPicture;
 
 Destination load(const Bytes& file) {
     Destination destination;
@@ -90,7 +46,7 @@ TEST(BmpWriteTest, FiveByTwoIsEightySixBytesAndReadsBackIdentically) {
     const Bytes file = testing::readFileBytes(path);
     ASSERT_EQ(file.size(), 86u);
     Bytes expectedHeaders = bmp({.width = 5, .height = 2}, {}, Bytes(32));
-    put32(expectedHeaders, 34, 32);  // image size
+    putLittle32(&expectedHeaders[34], 32);  // image size
     expectedHeaders.resize(54);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 54), expectedHeaders);
     EXPECT_EQ(Bytes(file.begin() + 54, file.end()), pixels);
@@ -98,7 +54,7 @@ TEST(BmpWriteTest, FiveByTwoIsEightySixBytesAndReadsBackIdentically) {
     Destination read;
     ReadBMPFile(path, Destination::allocate, &read);
     EXPECT_EQ(read.size, (ImageSize{5, 2}));
-    EXPECT_EQ(read.pixels, pixels);
+    EXPECT_EQ(read.bytes(), pixels);
 }
 
 TEST(BmpWriteTest, RowsOfAnotherStrideArePaddedAndBadShapesRefused) {
@@ -117,31 +73,31 @@ TEST(BmpReadTest, PalettedRowsAndTheirPadding) {
     // 4 bits, width 3: two bytes of nibbles and two of padding per row; high nibble first.
     const Destination four = load(bmp({.width = 3, .height = 2, .bits = 4}, greyTable(16),
                                       {0x12, 0x30, 0xFF, 0xFF, 0x45, 0x60, 0xFF, 0xFF}));
-    EXPECT_EQ(four.pixels, (Bytes{10, 11, 12, 20, 21, 22, 30, 31, 32, 0xEE, 0xEE, 0xEE,  //
-                                  40, 41, 42, 50, 51, 52, 60, 61, 62, 0xEE, 0xEE, 0xEE}));
+    EXPECT_EQ(four.bytes(), (Bytes{10, 11, 12, 20, 21, 22, 30, 31, 32, 0xEE, 0xEE, 0xEE,  //
+                                   40, 41, 42, 50, 51, 52, 60, 61, 62, 0xEE, 0xEE, 0xEE}));
     // 8 bits with a short table: indices beyond it are black.
     const Destination eight = load(bmp({.width = 2, .height = 1, .bits = 8, .coloursUsed = 2}, greyTable(2),
                                        {1, 7, 0xFF, 0xFF}));
-    EXPECT_EQ(eight.pixels, (Bytes{10, 11, 12, 0, 0, 0, 0xEE, 0xEE}));
+    EXPECT_EQ(eight.bytes(), (Bytes{10, 11, 12, 0, 0, 0, 0xEE, 0xEE}));
 }
 
 TEST(BmpReadTest, BitsOffsetZeroMeansAfterTheFullColourTable) {
     Bytes file = bmp({.width = 1, .height = 1, .bits = 8}, greyTable(256), {5, 0, 0, 0}, 0);
-    EXPECT_EQ(load(file).pixels, (Bytes{50, 51, 52, 0xEE}));
+    EXPECT_EQ(load(file).bytes(), (Bytes{50, 51, 52, 0xEE}));
     // 24 bits with colours used: the table is skipped.
     file = bmp({.coloursUsed = 1}, {9, 9, 9, 9}, {1, 2, 3, 0}, 0);
-    EXPECT_EQ(load(file).pixels, (Bytes{1, 2, 3, 0}));
+    EXPECT_EQ(load(file).bytes(), (Bytes{1, 2, 3, 0}));
     // A stated offset wins.
     file = bmp({}, Bytes(8, 7), {1, 2, 3, 0}, 58);
-    EXPECT_EQ(load(file).pixels, (Bytes{7, 7, 7, 7}));
+    EXPECT_EQ(load(file).bytes(), (Bytes{7, 7, 7, 7}));
 }
 
 TEST(BmpReadTest, DamagedOrLyingDataIsRefusedBeforeAllocating) {
     const Bytes row = {1, 2, 3, 0};
     Bytes shortHeader = bmp({}, {}, row);
-    put32(shortHeader, 14, 12);
+    putLittle32(&shortHeader[14], 12);
     Bytes hugeHeader = bmp({}, {}, row);
-    put32(hugeHeader, 14, 0x7FFFFFFF);
+    putLittle32(&hugeHeader[14], 0x7FFFFFFF);
     const std::pair<const char*, Bytes> cases[] = {
         {"no info header", Bytes(30, 0)},
         {"header size below 40", shortHeader},
@@ -157,7 +113,8 @@ TEST(BmpReadTest, DamagedOrLyingDataIsRefusedBeforeAllocating) {
     };
     for (const auto& [what, file] : cases) {
         Destination destination;
-        EXPECT_EQ(failureOf([&] { LoadBMP("bad.bmp", file, Destination::allocate, &destination); }),
+        // Named again for the lambda: clang before 16 cannot capture a structured binding.
+        EXPECT_EQ(failureOf([&, &bad = file] { LoadBMP("bad.bmp", bad, Destination::allocate, &destination); }),
                   IoErrorKind::reading)
             << what;
         EXPECT_EQ(destination.calls, 0) << what;
@@ -165,7 +122,7 @@ TEST(BmpReadTest, DamagedOrLyingDataIsRefusedBeforeAllocating) {
 }
 
 TEST(BmpReadTest, UnsupportedVariantsSayWhyAndFail) {
-    const std::pair<const char*, Info> cases[] = {
+    const std::pair<const char*, testing::BmpInfo> cases[] = {
         {"run-length 8 bits", {.bits = 8, .compression = 1}},
         {"1 bit", {.bits = 1}},
         {"16 bits", {.bits = 16}},
@@ -206,9 +163,9 @@ TEST(BmpFileTest, StatedFileSizeAndOpening) {
     testing::writeFileBytes(path, file);
     Destination read;
     ReadBMPFile(path, Destination::allocate, &read);
-    EXPECT_EQ(read.pixels, (Bytes{1, 2, 3, 0}));
+    EXPECT_EQ(read.bytes(), (Bytes{1, 2, 3, 0}));
 
-    put32(file, 2, static_cast<std::uint32_t>(file.size() + 1));  // shorter than stated
+    putLittle32(&file[2], static_cast<std::uint32_t>(file.size() + 1));  // shorter than stated
     testing::writeFileBytes(path, file);
     EXPECT_EQ(failureOf([&] { ReadBMPFile(path, Destination::allocate, &read); }), IoErrorKind::reading);
 

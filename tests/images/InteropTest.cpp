@@ -3,6 +3,7 @@
 
 #include "images/BmpFile.h"
 #include "images/TargaFile.h"
+#include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,30 +15,18 @@
 namespace orbiline {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using testing::Bytes;
+using testing::DecodedPicture;
 
-struct Decoded {
-    ImageSize size;
-    Bytes pixels;
-
-    static ImageBuffer allocate(const ImageSize& size, std::int32_t, void* target) {
-        auto& self = *static_cast<Decoded*>(target);
-        self.size = size;
-        self.pixels.assign(static_cast<std::size_t>(bgrStride(size.width) * size.height), 0);
-        return {self.pixels.data(), bgrStride(size.width), 3};
+// Red, green, blue, top row first, as ImageMagick's "rgb:" output.
+Bytes topDownRgb(const DecodedPicture& picture) {
+    Bytes rgb;
+    for (int y = picture.size.height - 1; y >= 0; --y) {
+        const Bytes row = picture.row(y);
+        for (std::size_t x = 0; x < row.size(); x += 3) rgb.insert(rgb.end(), {row[x + 2], row[x + 1], row[x]});
     }
-
-    // Red, green, blue, top row first, as ImageMagick's "rgb:" output.
-    Bytes topDownRgb() const {
-        Bytes rgb;
-        for (int y = size.height - 1; y >= 0; --y) {
-            const unsigned char* row = pixels.data() + static_cast<std::size_t>(y * bgrStride(size.width));
-            for (int x = 0; x < size.width; ++x)
-                rgb.insert(rgb.end(), {row[x * 3 + 2], row[x * 3 + 1], row[x * 3]});
-        }
-        return rgb;
-    }
-};
+    return rgb;
+}
 
 void run(const std::string& command) {
     ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command;
@@ -62,14 +51,14 @@ protected:
         run("convert " + folder.file(source) + " " + options + " " +
             (format.empty() ? path : format + ":" + path));
         run("convert " + path + " -auto-orient -depth 8 rgb:" + path + ".rgb");
-        Decoded decoded;
+        DecodedPicture decoded;
         if (file.ends_with(".tga")) {
-            ReadTargaFile(path, Decoded::allocate, &decoded);
+            ReadTargaFile(path, DecodedPicture::allocate, &decoded);
         } else {
-            ReadBMPFile(path, Decoded::allocate, &decoded);
+            ReadBMPFile(path, DecodedPicture::allocate, &decoded);
         }
         EXPECT_EQ(decoded.size, (ImageSize{37, 23})) << file;
-        EXPECT_EQ(decoded.topDownRgb(), testing::readFileBytes(path + ".rgb")) << file;
+        EXPECT_EQ(topDownRgb(decoded), testing::readFileBytes(path + ".rgb")) << file;
     }
 
     testing::TemporaryFolder folder;
@@ -116,15 +105,15 @@ TEST_F(InteropTest, BmpVariants) {
 
 TEST_F(InteropTest, OurFilesReadTheSameInImageMagick) {
     run("convert " + folder.file("colour.png") + " " + folder.file("colour.tga"));
-    Decoded picture;
-    ReadTargaFile(folder.file("colour.tga"), Decoded::allocate, &picture);
-    const Bytes expected = picture.topDownRgb();
+    DecodedPicture picture;
+    ReadTargaFile(folder.file("colour.tga"), DecodedPicture::allocate, &picture);
+    const Bytes expected = topDownRgb(picture);
     for (const char* file : {"ours.tga", "ours.bmp"}) {
         const std::string path = folder.file(file);
         if (std::string(file).ends_with(".tga")) {
-            WriteTargaFile(path, picture.size, bgrStride(picture.size.width), 3, picture.pixels.data());
+            WriteTargaFile(path, picture.size, picture.stride, 3, picture.pixels.get());
         } else {
-            WriteBMPFile(path, picture.size, bgrStride(picture.size.width), 3, picture.pixels.data());
+            WriteBMPFile(path, picture.size, picture.stride, 3, picture.pixels.get());
         }
         run("convert " + path + " -auto-orient -depth 8 rgb:" + path + ".rgb");
         EXPECT_EQ(testing::readFileBytes(path + ".rgb"), expected) << file;

@@ -2,6 +2,7 @@
 #include "images/IoException.h"
 #include "images/TargaFile.h"
 #include "support/IoFailure.h"
+#include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,88 +18,34 @@
 namespace orbiline {
 namespace {
 
+using testing::Bytes;
 using testing::failureOf;
+using testing::TargaHeader;
+using testing::targa;
+using Destination = testing::DecodedPicture;
 
-using Bytes = std::vector<std::uint8_t>;
-
-// Receives a decoded picture: answers the given bytes per pixel, with a stride wider than
-// needed so that a reader ignoring the stride shows up.
-struct Destination {
-    std::int32_t answer = 3;
-    int calls = 0;
-    ImageSize size;
-    std::int32_t wanted = 0;
-    std::int32_t stride = 0;
-    Bytes pixels;
-
-    static ImageBuffer allocate(const ImageSize& size, std::int32_t wanted, void* target) {
-        auto& self = *static_cast<Destination*>(target);
-        ++self.calls;
-        self.size = size;
-        self.wanted = wanted;
-        self.stride = size.width * self.answer + 5;
-        self.pixels.assign(static_cast<std::size_t>(self.stride * size.height), 0xEE);
-        return {self.pixels.data(), self.stride, self.answer};
-    }
-
-    // The pixels of one buffer row, without the stride's slack.
-    Bytes row(int y) const {
-        const auto begin = pixels.begin() + y * stride;
-        return {begin, begin + size.width * answer};
-    }
-    Bytes rows() const {
-        Bytes all;
-        for (int y = 0; y < size.height; ++y) {
-            const Bytes r = row(y);
-            all.insert(all.end(), r.begin(), r.end());
-        }
-        return all;
-    }
-};
-
-struct Header {
-    std::uint8_t idLength = 0;
-    std::uint8_t mapType = 0;
-    std::uint8_t type = 2;
-    std::uint16_t firstIndex = 0;
-    std::uint16_t mapLength = 0;
-    std::uint8_t entrySize = 0;
-    std::uint16_t width = 1;
-    std::uint16_t height = 1;
-    std::uint8_t pixelSize = 24;
-    std::uint8_t descriptor = 0;
-};
-
-Bytes targa(const Header& h, const Bytes& rest) {
-    auto lo = [](std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xff); };
-    auto hi = [](std::uint16_t v) { return static_cast<std::uint8_t>(v >> 8); };
-    Bytes file = {h.idLength,       h.mapType,      h.type,         lo(h.firstIndex),
-                  hi(h.firstIndex), lo(h.mapLength), hi(h.mapLength), h.entrySize,
-                  0,                0,              0,              0,
-                  lo(h.width),      hi(h.width),    lo(h.height),   hi(h.height),
-                  h.pixelSize,      h.descriptor};
-    file.insert(file.end(), rest.begin(), rest.end());
-    return file;
-}
+// Answers the given bytes per pixel, with a stride wider than needed so that a reader ignoring
+// the stride shows up.
+Destination destination(std::int32_t answer = 3) { return {.answer = answer, .rowAlignment = 1, .slack = 5}; }
 
 Destination decode(const Bytes& file, std::int32_t answer = 3) {
-    Destination destination;
-    destination.answer = answer;
-    ReadTarga("test.tga", file, Destination::allocate, &destination);
-    return destination;
+    Destination decoded = destination(answer);
+    ReadTarga("test.tga", file, Destination::allocate, &decoded);
+    EXPECT_TRUE(decoded.paddingKept()) << "the stride's slack was written";
+    return decoded;
 }
 
 // Expects the reading error without the allocator having been called.
 void expectRejected(const Bytes& file, const std::string& what) {
-    Destination destination;
+    Destination refused = destination();
     try {
-        ReadTarga("bad.tga", file, Destination::allocate, &destination);
+        ReadTarga("bad.tga", file, Destination::allocate, &refused);
         ADD_FAILURE() << what << ": accepted";
     } catch (const ioException& error) {
         EXPECT_EQ(error.kind(), IoErrorKind::reading) << what;
         EXPECT_EQ(error.fileName(), "bad.tga") << what;
     }
-    EXPECT_EQ(destination.calls, 0) << what;
+    EXPECT_EQ(refused.calls, 0) << what;
 }
 
 TEST(TargaReadTest, RowOrderFromDescriptorAndAllocatorWish) {
@@ -114,14 +61,14 @@ TEST(TargaReadTest, RowOrderFromDescriptorAndAllocatorWish) {
     EXPECT_EQ(a.row(1), (Bytes{7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(b.rows(), a.rows());
     // The stride's slack is never written.
-    EXPECT_EQ(a.pixels[6], 0xEE);
+    EXPECT_EQ(a.bytes()[6], 0xEE);
     EXPECT_EQ(decode(targa({.pixelSize = 32, .descriptor = 8}, {1, 2, 3, 4})).wanted, 4);
 }
 
 TEST(TargaReadTest, PixelDecodingIntoThreeAndFourBytes) {
     struct Case {
         const char* what;
-        Header header;
+        TargaHeader header;
         Bytes data;
         Bytes three;
         Bytes four;
@@ -198,7 +145,7 @@ TEST(TargaReadTest, RunLengthPacketsMayCrossRows) {
 
 TEST(TargaReadTest, RunLengthMatchesPlainForEveryPixelKind) {
     struct Kind {
-        Header header;
+        TargaHeader header;
         std::size_t mapBytes;
         std::size_t pixelBytes;
     };
@@ -214,10 +161,10 @@ TEST(TargaReadTest, RunLengthMatchesPlainForEveryPixelKind) {
     constexpr std::size_t count = 15;
     auto valueOf = [](std::size_t i) { return std::uint8_t(i < 4 ? 1 : (i >= 8 && i < 12) ? 2 : i * 9 + 3); };
     for (const Kind& kind : kinds) {
-        Header plain = kind.header;
+        TargaHeader plain = kind.header;
         plain.width = 5;
         plain.height = 3;
-        Header packed = plain;
+        TargaHeader packed = plain;
         packed.type = static_cast<std::uint8_t>(plain.type | 8);
         Bytes plainData(kind.mapBytes), packedData;
         for (std::size_t i = 0; i < kind.mapBytes; ++i) plainData[i] = static_cast<std::uint8_t>(i * 7);
@@ -290,9 +237,9 @@ TEST(TargaReadTest, BadHeadersAreRejectedBeforeAllocating) {
 }
 
 TEST(TargaReadTest, DataEndingEarlyIsAReadingError) {
-    const Header plain = {.width = 2, .height = 2};
-    const Header packed = {.type = 10, .width = 2, .height = 2};
-    const Header mapped = {.mapType = 1, .type = 1, .mapLength = 2, .entrySize = 24, .pixelSize = 8};
+    const TargaHeader plain = {.width = 2, .height = 2};
+    const TargaHeader packed = {.type = 10, .width = 2, .height = 2};
+    const TargaHeader mapped = {.mapType = 1, .type = 1, .mapLength = 2, .entrySize = 24, .pixelSize = 8};
     const std::pair<const char*, Bytes> beforeAllocating[] = {
         {"ID field cut", targa({.idLength = 200}, {1, 2, 3})},
         {"colour map cut", targa(mapped, {1, 2, 3, 4, 5})},
@@ -312,7 +259,8 @@ TEST(TargaReadTest, DataEndingEarlyIsAReadingError) {
          targa({.mapType = 1, .type = 9, .mapLength = 1, .entrySize = 24, .pixelSize = 8}, {1, 2, 3, 0x80, 1})},
     };
     for (const auto& [what, file] : whileDecoding) {
-        EXPECT_EQ(failureOf([&] { decode(file); }), IoErrorKind::reading) << what;
+        // Named again for the lambda: clang before 16 cannot capture a structured binding.
+        EXPECT_EQ(failureOf([&bad = file] { decode(bad); }), IoErrorKind::reading) << what;
     }
 }
 
@@ -341,15 +289,14 @@ TEST(TargaFileTest, WritesTheFixedVariantAndReadsItBack) {
     const Bytes written32 = testing::readFileBytes(path);
     EXPECT_EQ(written32[16], 32);
     EXPECT_EQ(written32[17], 0);
-    Destination d;
-    d.answer = 4;
+    Destination d = destination(4);
     ReadTargaFile(path, Destination::allocate, &d);
     EXPECT_EQ(d.rows(), bgra);
 }
 
 TEST(TargaFileTest, FailuresOfOpeningAndRefusedPictures) {
     testing::TemporaryFolder folder;
-    Destination d;
+    Destination d = destination();
     EXPECT_EQ(failureOf([&] { ReadTargaFile(folder.file("missing.tga"), Destination::allocate, &d); }),
               IoErrorKind::opening);
     const Bytes pixels(64, 0);
@@ -397,7 +344,7 @@ TEST(PictureWriterTest, AFailedWriteKeepsTheOldFile) {
         std::optional<IoErrorKind> failure;
         {
             FileSizeLimit limit(4096);
-            failure = failureOf([&] { write(path, {100, 100}, bgrStride(100), 3, pixels.data()); });
+            failure = failureOf([&, writer = write] { writer(path, {100, 100}, bgrStride(100), 3, pixels.data()); });
         }
         EXPECT_EQ(failure, IoErrorKind::writing) << name;
         EXPECT_EQ(testing::readFileBytes(path), (Bytes{1, 2, 3})) << name;

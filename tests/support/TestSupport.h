@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/UserInterface.h"
+#include "support/TestFiles.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,21 +26,6 @@ private:
     platform::UserInterface* previous_;
 };
 
-// A fresh folder removed with everything in it at the end of the test.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 // Sets an environment variable (removes it for a null value) and restores it at the end.
 class ScopedVariable {
 public:
@@ -53,8 +38,5 @@ private:
     std::string name_;
     std::optional<std::string> saved_;
 };
-
-std::vector<unsigned char> readFileBytes(const std::string& path);
-void writeFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
 }  // namespace orbiline::testing
