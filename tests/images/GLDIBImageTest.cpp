@@ -2,6 +2,7 @@
 
 #include "platform/OffscreenGL.h"
 #include "shell/ErrorReport.h"
+#include "support/Pixels.h"
 #include "support/TestSupport.h"
 
 #include <GL/gl.h>
@@ -16,19 +17,9 @@
 namespace orbiline {
 namespace {
 
-using Bgr = std::array<std::uint8_t, 3>;
-
-Bgr pixelAt(const BGRImage& image, int x, int y) {
-    const std::uint8_t* p = image.row(y) + x * 3;
-    return {p[0], p[1], p[2]};
-}
-
-void setPixel(BGRImage& image, int x, int y, Bgr colour) {
-    std::uint8_t* p = image.row(y) + x * 3;
-    p[0] = colour[0];
-    p[1] = colour[1];
-    p[2] = colour[2];
-}
+using testing::Bgr;
+using testing::pixelAt;
+using testing::setPixel;
 
 // A distinct colour per pixel, so a shifted or flipped row shows.
 Bgr pattern(int x, int y) {

@@ -1,5 +1,7 @@
 #include "images/Images.h"
 
+#include "support/Pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,15 +12,9 @@
 namespace orbiline {
 namespace {
 
-using Pixel = std::array<std::uint8_t, 3>;
-
-Pixel pixelAt(const BGRImage& image, int x, int y) {
-    Pixel p;
-    std::memcpy(p.data(), image.row(y) + x * 3, 3);
-    return p;
-}
-
-void setPixel(BGRImage& image, int x, int y, Pixel p) { std::memcpy(image.row(y) + x * 3, p.data(), 3); }
+using Pixel = testing::Bgr;
+using testing::pixelAt;
+using testing::setPixel;
 
 // A pixel value that names its own position, so that moves are easy to follow.
 Pixel positionPixel(int x, int y) {

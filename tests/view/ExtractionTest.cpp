@@ -38,7 +38,7 @@ TEST(Extraction, SquareNinetyDegreeViewReproducesTheFrontFace) {
     int mismatches = 0;
     for (int y = 0; y < 256; ++y) {
         for (int x = 0; x < 256; ++x) {
-            const Bgr face = testing::facePixel(*map->face(front), x, 255 - y);
+            const Bgr face = testing::pixelAt(*map->face(front), x, 255 - y);
             const auto pixel = testing::picturePixel(*map, x, y);
             mismatches += pixel[0] != toGamma[toLinear[face[2]]] || pixel[1] != toGamma[toLinear[face[1]]] ||
                           pixel[2] != toGamma[toLinear[face[0]]] || pixel[3] != 255;
@@ -116,21 +116,21 @@ TEST(Extraction, ExportWritesPaddedRowsWithTheTagInTheCorners) {
     EXPECT_EQ(testing::readFileBytes(folder.file("ahead.bmp")).size(), 54u + 768 * 7);
 
     const RawImage ahead{std::filesystem::path(folder.file("ahead.bmp"))};
-    const Bgr tag = testing::facePixel(ahead, 0, 0);
+    const Bgr tag = testing::pixelAt(ahead, 0, 0);
     for (const auto& [x, y] : {std::pair{254, 0}, std::pair{0, 6}, std::pair{254, 6}}) {
-        EXPECT_EQ(testing::facePixel(ahead, x, y), tag);
+        EXPECT_EQ(testing::pixelAt(ahead, x, y), tag);
     }
     for (int y = 0; y < 7; ++y) {
         for (int x = 1; x < 254; ++x) {
             const auto pixel = testing::picturePixel(*map, x, 6 - y);
-            ASSERT_EQ(testing::facePixel(ahead, x, y), (Bgr{pixel[2], pixel[1], pixel[0]}));
+            ASSERT_EQ(testing::pixelAt(ahead, x, y), (Bgr{pixel[2], pixel[1], pixel[0]}));
         }
     }
 
     // The heading's byte moves from 128 straight ahead to 192 for the Left preset.
     map->setHAngle(presetForCommand(40007)->angles.h);
     map->exportPicture(folder.file("left.bmp"));
-    const Bgr leftTag = testing::facePixel(RawImage{std::filesystem::path(folder.file("left.bmp"))}, 0, 0);
+    const Bgr leftTag = testing::pixelAt(RawImage{std::filesystem::path(folder.file("left.bmp"))}, 0, 0);
     EXPECT_EQ(leftTag[0] ^ tag[0], 0);
     EXPECT_EQ(leftTag[1] ^ tag[1], 128 ^ 192);
     EXPECT_EQ(leftTag[2] ^ tag[2], 0);

@@ -30,7 +30,7 @@ public:
     }
     // y counts from the top, as in the paint program.
     void paint(int x, int y, Bgr rgb) {
-        testing::setFacePixel(*image_, x, image_->height - 1 - y, {rgb[2], rgb[1], rgb[0]});
+        testing::setPixel(*image_, x, image_->height - 1 - y, {rgb[2], rgb[1], rgb[0]});
     }
     const std::string& save() {
         WriteBMPFile(name_, image_->size(), image_->stride, 3, image_->pixels);
@@ -96,7 +96,7 @@ TEST(Projection, OneChangedPixelChangesExactlyThatFacePixel) {
         const auto changed = changedPixels(*map, before);
         ASSERT_EQ(changed.size(), 1u) << preset.commandId;
         EXPECT_EQ(changed[0], (std::array<int, 3>{ahead, 100, 255 - 60})) << preset.commandId;
-        EXPECT_EQ(testing::facePixel(*map->face(ahead), 100, 195), (Bgr{9, 5, 250}));
+        EXPECT_EQ(testing::pixelAt(*map->face(ahead), 100, 195), (Bgr{9, 5, 250}));
         EXPECT_TRUE(map->dirty);
         EXPECT_FALSE(map->pending());
         EXPECT_FALSE(map->glSetUpNeeded());
@@ -139,7 +139,7 @@ TEST(Projection, StrokeAcrossTheLeftEdgeContinuesOntoTheLeftFace) {
     const auto blackRows = [&](int face, int column) {
         std::vector<int> rows;
         for (int row = 0; row < 256; ++row) {
-            if (testing::facePixel(*map->face(face), column, row) == Bgr{0, 0, 0}) rows.push_back(row);
+            if (testing::pixelAt(*map->face(face), column, row) == Bgr{0, 0, 0}) rows.push_back(row);
         }
         return rows;
     };
@@ -183,7 +183,7 @@ TEST(Projection, FlatColourAcrossTileSeamsHasNoLine) {
             const PicturePoint p = seenFromFront(column, row, 256, fov, canvas);
             if (p.x < 201 || p.x > 399 || p.y < 151 || p.y > 289) continue;
             ++inside;
-            ASSERT_EQ(testing::facePixel(*map->face(front), column, row), (Bgr{200, 90, 40}))
+            ASSERT_EQ(testing::pixelAt(*map->face(front), column, row), (Bgr{200, 90, 40}))
                 << column << ", " << row << " sees " << p.x << ", " << p.y;
         }
     }
@@ -210,7 +210,7 @@ TEST(Projection, TexelCentresSitOnPicturePixelCentres) {
             const double expected = std::floor(p.x - 0.5) / 4 + 100;
             const double next = std::floor(p.x + 0.5) / 4 + 100;
             const double lo = std::floor(std::min(expected, next)) - 1, hi = std::ceil(std::max(expected, next)) + 1;
-            const int red = testing::facePixel(*map->face(front), column, row)[2];
+            const int red = testing::pixelAt(*map->face(front), column, row)[2];
             ASSERT_GE(red, lo) << column << ", " << row;
             ASSERT_LE(red, hi) << column << ", " << row;
         }
@@ -251,10 +251,10 @@ TEST(Projection, TilesMarkWithoutProjectingAndProjectOnce) {
 
     map->projectAll();
     EXPECT_FALSE(map->pending());
-    EXPECT_EQ(testing::facePixel(*map->face(front), 30, 30), (Bgr{0, 0, 255}));
-    testing::setFacePixel(*map->face(front), 30, 30, {1, 1, 1});
+    EXPECT_EQ(testing::pixelAt(*map->face(front), 30, 30), (Bgr{0, 0, 255}));
+    testing::setPixel(*map->face(front), 30, 30, {1, 1, 1});
     map->projectAll();
-    EXPECT_EQ(testing::facePixel(*map->face(front), 30, 30), (Bgr{1, 1, 1}));
+    EXPECT_EQ(testing::pixelAt(*map->face(front), 30, 30), (Bgr{1, 1, 1}));
 
     // Cleared marks keep the same tile from being projected again until the next extraction.
     map->clearTopRowMarks();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Pixels.h"
 #include "view/PaintedSixImage.h"
 
 #include <array>
@@ -10,7 +11,6 @@
 
 namespace orbiline::testing {
 
-using Bgr = std::array<std::uint8_t, 3>;
 
 // An index into a byte vector from the ints a test counts with.
 constexpr std::size_t at(long index) { return static_cast<std::size_t>(index); }
@@ -22,17 +22,6 @@ inline Bgr scrambled(int face, int column, int row) {
             static_cast<std::uint8_t>(column ^ row)};
 }
 
-inline Bgr facePixel(const BGRImage& face, int column, int row) {
-    const std::uint8_t* p = face.row(row) + column * 3;
-    return {p[0], p[1], p[2]};
-}
-
-inline void setFacePixel(BGRImage& face, int column, int row, Bgr colour) {
-    std::uint8_t* p = face.row(row) + column * 3;
-    p[0] = colour[0];
-    p[1] = colour[1];
-    p[2] = colour[2];
-}
 
 // A document of six square faces, each pixel coloured by paint(face, column, row).
 inline std::unique_ptr<PaintedSixImage> paintedMap(
@@ -41,7 +30,7 @@ inline std::unique_ptr<PaintedSixImage> paintedMap(
     for (int f = 0; f < 6; ++f) {
         for (int row = 0; row < side; ++row) {
             for (int column = 0; column < side; ++column) {
-                setFacePixel(*map->face(f), column, row, paint(f, column, row));
+                setPixel(*map->face(f), column, row, paint(f, column, row));
             }
         }
     }
