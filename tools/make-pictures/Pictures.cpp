@@ -26,8 +26,6 @@ const Rgb sphereDark = hex(0x0e2d58);
 const Rgb wordColour = hex(0xe9eef7);
 const Rgb backgroundBase = hex(0x232a38);
 
-constexpr float pi = 3.14159265f;
-
 // A raised plate: soft shadow below right, dark rim, lit face. Returns the face, inside the rim.
 Mask plate(Canvas& canvas, const Distance& body, float top, float bottom) {
     const Mask outline = canvas.shape(body);
@@ -35,6 +33,9 @@ Mask plate(Canvas& canvas, const Distance& body, float top, float bottom) {
     canvas.fill(outline, solid(rimColour));
     const Mask face = canvas.shape([&](Point p) { return body(p) + 1.0f; });
     canvas.fill(face, vertical(top + 1, faceTop, bottom - 1, faceBottom));
+    const float middle = (top + bottom) / 2;
+    canvas.fill(face.times(canvas.shape([=](Point p) { return p.y - middle; })),
+                vertical(top, white, middle, faceTop), 0.12f);
     canvas.fill(face.minus(face.shifted(0, 1)), solid(white), 0.35f);
     canvas.fill(face.minus(face.shifted(0, -1)), solid(black), 0.25f);
     return face;
@@ -45,6 +46,9 @@ void glyph(Canvas& canvas, const Mask& shape, float top, float bottom) {
     canvas.fill(shape.shifted(0, 1), solid(glyphShadow), 0.75f);
     canvas.fill(shape, vertical(top, glyphTop, bottom, glyphBottom));
 }
+
+// Unhinted small type looks soft and, pale on dark, thin: steepen its edges a little.
+Mask crisp(const Mask& text) { return text.contrast(1.35f); }
 
 // A triangle with rounded corners pointing along (dx, dy) from its centre.
 Distance arrow(Point centre, float dx, float dy, float length, float width) {
@@ -79,11 +83,12 @@ Picture textButton(const Fonts& fonts, const char* word) {
     const float left = 1, top = 1, right = width - 3, bottom = height - 3;
     const Mask face = plate(canvas, box(left, top, right, bottom, 5), top, bottom);
     (void)face;
-    constexpr float size = 13;
-    const float capital = fonts.bold.capitalHeight(size);
+    // Capitals exactly 10 pixels high, from pixel edge to pixel edge, keep their bars sharp.
+    constexpr float capital = 10;
+    const float size = capital / fonts.bold.capitalHeight(1);
     const float baseline = std::round((top + bottom) / 2 + capital / 2);
     const float x = std::round(((left + right) / 2 - fonts.bold.advance(word, size) / 2) * 4) / 4;
-    glyph(canvas, fonts.bold.text(canvas, word, size, {x, baseline}), baseline - capital, baseline);
+    glyph(canvas, crisp(fonts.bold.text(canvas, word, size, {x, baseline})), baseline - capital, baseline);
     return canvas.picture();
 }
 
@@ -151,7 +156,7 @@ Picture levelPad() {
 void mark(Canvas& canvas, Point centre, float scale, float minimumLine) {
     const float radius = 9.5f * scale;
     const float ringX = 13.0f * scale, ringY = 4.3f * scale, tilt = -0.38f;
-    const float line = std::max(0.85f * scale, minimumLine);
+    const float line = std::max(0.95f * scale, minimumLine);
     const Mask ring = canvas.shape([=](Point p) {
         return std::abs(ellipse(p, centre, ringX, ringY, tilt)) - line;
     });
@@ -179,31 +184,40 @@ void mark(Canvas& canvas, Point centre, float scale, float minimumLine) {
     // The orbit's front half, with a dark seam where it crosses the sphere.
     canvas.fill(front.shifted(0, 0.8f * scale).times(sphere), solid(sphereDark), 0.5f);
     canvas.fill(front, accentPaint);
-    const float t = 2.35f;
+    const float t = 2.2f;
     const Point moon{centre.x + c * ringX * std::cos(t) - s * ringY * std::sin(t),
                      centre.y + s * ringX * std::cos(t) + c * ringY * std::sin(t)};
-    const Mask moonShape = canvas.shape(disc(moon, std::max(1.9f * scale, minimumLine * 2.2f)));
-    canvas.fill(moonShape.blurred(1.5f * scale), solid(accent), 0.45f);
+    const Mask moonShape = canvas.shape(disc(moon, std::max(2.1f * scale, minimumLine * 2.2f)));
+    canvas.fill(moonShape.blurred(2.0f * scale), solid(accent), 0.6f);
     canvas.fill(moonShape, [=](Point p) {
         return mix(hex(0xfff2d6), accent, std::min(1.0f, (p.y - moon.y + 2 * scale) / (4 * scale)));
     });
 }
 
+// "Orbiline", its first half strong.
+void wordmark(Canvas& canvas, const Fonts& fonts, float size, Point origin) {
+    const float strong = fonts.bold.advance("Orbi", size);
+    const float capital = fonts.bold.capitalHeight(size);
+    const Mask word = crisp(fonts.bold.text(canvas, "Orbi", size, origin)
+                                .plus(fonts.regular.text(canvas, "line", size, {origin.x + strong, origin.y})));
+    canvas.fill(word.shifted(0.5f, 1.0f).blurred(1.2f), solid(shadowColour), 0.7f);
+    canvas.fill(word, vertical(origin.y - capital, glyphTop, origin.y, wordColour));
+}
+
+float wordmarkWidth(const Fonts& fonts, float size) {
+    return fonts.bold.advance("Orbi", size) + fonts.regular.advance("line", size);
+}
+
 Picture logoButton(const Fonts& fonts) {
     constexpr float size = 17;
-    const float strong = fonts.bold.advance("Orbi", size);
-    const float plain = fonts.regular.advance("line", size);
     constexpr float textLeft = 31;
-    const int width = static_cast<int>(std::ceil(textLeft + strong + plain)) + 4;
+    const int width = static_cast<int>(std::ceil(textLeft + wordmarkWidth(fonts, size))) + 4;
     constexpr int height = 28;
     Canvas canvas(width, height);
     mark(canvas, {14.5f, 13.0f}, 1.0f, 0.0f);
     const float capital = fonts.bold.capitalHeight(size);
     const float baseline = std::round(13.0f + capital / 2);
-    const Mask word = fonts.bold.text(canvas, "Orbi", size, {textLeft, baseline})
-                          .plus(fonts.regular.text(canvas, "line", size, {textLeft + strong, baseline}));
-    canvas.fill(word.shifted(0.5f, 1.0f).blurred(1.2f), solid(shadowColour), 0.6f);
-    canvas.fill(word, vertical(baseline - capital, glyphTop, baseline, wordColour));
+    wordmark(canvas, fonts, size, {textLeft, baseline});
     return canvas.picture();
 }
 
@@ -215,12 +229,12 @@ Picture icon(int size) {
     canvas.fill(canvas.shape(body), solid(rimColour));
     canvas.fill(canvas.shape([&](Point p) { return body(p) + edge; }),
                 vertical(0, hex(0x3a465f), s, hex(0x1b212d)));
-    mark(canvas, {s / 2, s / 2}, s / 30, size < 20 ? 0.75f : 0.0f);
+    mark(canvas, {s / 2, s / 2}, size < 20 ? s / 34 : s / 32, size < 20 ? 0.75f : 0.0f);
     return canvas.picture();
 }
 
 // Periodic lattice noise: the tile's left edge continues its right edge, and its top its bottom.
-float tileNoise(int x, int y, int cells, std::uint32_t seed) {
+float tileNoise(int x, int y, int cellsX, int cellsY, std::uint32_t seed) {
     const auto hash = [seed](int i, int j) {
         std::uint32_t h = static_cast<std::uint32_t>(i) * 0x8da6b343u ^ static_cast<std::uint32_t>(j) * 0xd8163841u ^ seed;
         h ^= h >> 13;
@@ -228,12 +242,12 @@ float tileNoise(int x, int y, int cells, std::uint32_t seed) {
         h ^= h >> 15;
         return static_cast<float>(h & 0xffff) / 65535.0f;
     };
-    const float cell = 64.0f / static_cast<float>(cells);
-    const float fx = (static_cast<float>(x) + 0.5f) / cell, fy = (static_cast<float>(y) + 0.5f) / cell;
+    const float fx = (static_cast<float>(x) + 0.5f) * static_cast<float>(cellsX) / 64.0f;
+    const float fy = (static_cast<float>(y) + 0.5f) * static_cast<float>(cellsY) / 64.0f;
     const int i = static_cast<int>(std::floor(fx)), j = static_cast<int>(std::floor(fy));
     const auto smooth = [](float t) { return t * t * (3 - 2 * t); };
     const float u = smooth(fx - static_cast<float>(i)), v = smooth(fy - static_cast<float>(j));
-    const auto at = [&](int a, int b) { return hash((a % cells + cells) % cells, (b % cells + cells) % cells); };
+    const auto at = [&](int a, int b) { return hash((a % cellsX + cellsX) % cellsX, (b % cellsY + cellsY) % cellsY); };
     const float top = at(i, j) + (at(i + 1, j) - at(i, j)) * u;
     const float bottom = at(i, j + 1) + (at(i + 1, j + 1) - at(i, j + 1)) * u;
     return top + (bottom - top) * v;
@@ -245,10 +259,11 @@ Picture background() {
     picture.pixels.resize(size * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float cloud = 0.5f * tileNoise(x, y, 4, 11) + 0.3f * tileNoise(x, y, 8, 23) +
-                                0.2f * tileNoise(x, y, 16, 37);
-            const float grain = tileNoise(x, y, 64, 51);
-            const float shade = (cloud - 0.5f) * 0.05f + (grain - 0.5f) * 0.02f;
+            const float cloud = 0.5f * tileNoise(x, y, 4, 4, 11) + 0.3f * tileNoise(x, y, 8, 8, 23) +
+                                0.2f * tileNoise(x, y, 16, 16, 37);
+            const float streaks = tileNoise(x, y, 4, 64, 43);
+            const float grain = tileNoise(x, y, 64, 64, 51);
+            const float shade = (cloud - 0.5f) * 0.05f + (streaks - 0.5f) * 0.025f + (grain - 0.5f) * 0.015f;
             const Rgb c = backgroundBase;
             const auto byte = [shade](float v) {
                 return static_cast<std::uint8_t>(std::clamp(std::lround((v + shade) * 255.0f), 1l, 255l));
@@ -267,14 +282,10 @@ Picture aboutLogo(const Fonts& fonts, const Picture& tile) {
         return Rgb{static_cast<float>(t[2]) / 255.0f, static_cast<float>(t[1]) / 255.0f,
                    static_cast<float>(t[0]) / 255.0f};
     });
-    mark(canvas, {27.0f, 27.0f}, 1.55f, 0.0f);
-    constexpr float size = 20, textLeft = 51;
-    const float strong = fonts.bold.advance("Orbi", size);
-    const float baseline = 32;
-    const Mask word = fonts.bold.text(canvas, "Orbi", size, {textLeft, baseline})
-                          .plus(fonts.regular.text(canvas, "line", size, {textLeft + strong, baseline}));
-    canvas.fill(word.shifted(0.5f, 1.0f).blurred(1.2f), solid(shadowColour), 0.6f);
-    canvas.fill(word, solid(wordColour));
+    mark(canvas, {23.0f, 27.0f}, 1.3f, 0.0f);
+    constexpr float size = 16;
+    const float left = std::round(44 + (width - 44 - wordmarkWidth(fonts, size)) / 2);
+    wordmark(canvas, fonts, size, {left, std::round(27 + fonts.bold.capitalHeight(size) / 2)});
     Picture picture = canvas.picture();
     // Black would read as transparent in a 24-bit picture.
     for (auto& p : picture.pixels) {

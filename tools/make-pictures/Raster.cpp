@@ -167,6 +167,12 @@ Mask Mask::scaled(float factor) const {
     return result;
 }
 
+Mask Mask::contrast(float factor) const {
+    Mask result = *this;
+    for (float& v : result.values_) v = clamp01((v - 0.5f) * factor + 0.5f);
+    return result;
+}
+
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height),
       values_(static_cast<std::size_t>(width * samples) * static_cast<std::size_t>(height * samples),

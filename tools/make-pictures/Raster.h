@@ -61,6 +61,8 @@ public:
     Mask times(const Mask& other) const;
     Mask plus(const Mask& other) const;
     Mask scaled(float factor) const;
+    // Steepens the ramp around half coverage.
+    Mask contrast(float factor) const;
 
 private:
     std::size_t index(int sx, int sy) const {
