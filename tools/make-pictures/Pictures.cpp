@@ -41,9 +41,9 @@ Mask plate(Canvas& canvas, const Distance& body, float top, float bottom) {
     return face;
 }
 
-// A pale glyph pressed into the face: its shadow falls one pixel down.
+// A pale glyph raised off the face: its shadow falls down and a little right.
 void glyph(Canvas& canvas, const Mask& shape, float top, float bottom) {
-    canvas.fill(shape.shifted(0, 1), solid(glyphShadow), 0.75f);
+    canvas.fill(shape.shifted(0.5f, 1), solid(glyphShadow), 0.75f);
     canvas.fill(shape, vertical(top, glyphTop, bottom, glyphBottom));
 }
 
@@ -124,7 +124,7 @@ Picture directionPad(const Fonts&) {
     const float radius = 17.5f;
     plate(canvas, disc(centre, radius), centre.y - radius, centre.y + radius);
     grooves(canvas, centre, 3.5f, 12.5f);
-    const float reach = 10.5f, length = 8, across = 10;
+    const float reach = 10.5f, length = 9, across = 11;
     const Mask arrows = united(canvas, {
         arrow({centre.x, centre.y - reach}, 0, -1, length, across),
         arrow({centre.x, centre.y + reach}, 0, 1, length, across),
