@@ -3,6 +3,7 @@
 #include "images/IoException.h"
 #include "pcx/Colormap.h"
 #include "pcx/PcxFile.h"
+#include "support/IoFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +68,6 @@ DecodedPicture readBack(const std::string& path) {
     DecodedPicture decoded;
     ReadPcxFace(path, DecodedPicture::allocate, &decoded);
     return decoded;
-}
-
-std::string errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const ioException& error) {
-        return error.message();
-    }
-    return "no error";
 }
 
 class PcxFileTest : public ::testing::Test {
@@ -217,14 +209,14 @@ TEST_F(PcxFileTest, WritingFailures) {
     const RawImage& face = *facePicture;
     const Palette palette = rampPalette(4);
     const std::string missingFolder = path("missing/face.pcx");
-    EXPECT_EQ(errorOf([&] { WritePcxFace(missingFolder, face.size(), face.stride, face.pixels, palette, 0, false); }),
+    EXPECT_EQ(testing::failureMessageOf([&] { WritePcxFace(missingFolder, face.size(), face.stride, face.pixels, palette, 0, false); }),
               "IO Error writing " + missingFolder);
     for (const ImageSize size : {ImageSize{0, 8}, ImageSize{8, 0}, ImageSize{32769, 1}, ImageSize{-1, 8}}) {
-        EXPECT_EQ(errorOf([&] { WritePcxFace(path("bad.pcx"), size, 1 << 20, face.pixels, palette, 0, false); }),
+        EXPECT_EQ(testing::failureMessageOf([&] { WritePcxFace(path("bad.pcx"), size, 1 << 20, face.pixels, palette, 0, false); }),
                   "IO Error writing " + path("bad.pcx"))
             << size.width << " x " << size.height;
     }
-    EXPECT_EQ(errorOf([&] { WritePcxFace(path("bad.pcx"), face.size(), 23, face.pixels, palette, 0, false); }),
+    EXPECT_EQ(testing::failureMessageOf([&] { WritePcxFace(path("bad.pcx"), face.size(), 23, face.pixels, palette, 0, false); }),
               "IO Error writing " + path("bad.pcx"));
     EXPECT_FALSE(std::filesystem::exists(path("bad.pcx")));
 }
@@ -370,14 +362,14 @@ TEST_F(PcxFileTest, RefusesBadFiles) {
         const std::string file = path("bad.pcx");
         testing::writeFileBytes(file, c.file);
         DecodedPicture picture;
-        EXPECT_EQ(errorOf([&] { ReadPcxFace(file, DecodedPicture::allocate, &picture); }), "IO Error reading " + file)
+        EXPECT_EQ(testing::failureMessageOf([&] { ReadPcxFace(file, DecodedPicture::allocate, &picture); }), "IO Error reading " + file)
             << c.name;
         EXPECT_EQ(picture.calls, 0) << c.name;
     }
     // The good file itself reads.
     testing::writeFileBytes(path("good.pcx"), goodFile);
     EXPECT_EQ(readBack(path("good.pcx")).size, (ImageSize{4, 2}));
-    EXPECT_EQ(errorOf([&] { readBack(path("none.pcx")); }), "IO Error opening " + path("none.pcx"));
+    EXPECT_EQ(testing::failureMessageOf([&] { readBack(path("none.pcx")); }), "IO Error opening " + path("none.pcx"));
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include "PcxTestSupport.h"
 #include "pcx/Colormap.h"
 #include "pcx/PcxFile.h"
+#include "support/ImageMagick.h"
 #include "support/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,25 +18,13 @@ namespace {
 using testing::Bytes;
 using testing::DecodedPicture;
 
-// Red, green, blue, top row first, as ImageMagick's "rgb:" output.
-Bytes topDownRgb(const DecodedPicture& picture) {
-    Bytes rgb;
-    for (int y = picture.size.height - 1; y >= 0; --y) {
-        const Bytes row = picture.row(y);
-        for (std::size_t x = 0; x < row.size(); x += 3) rgb.insert(rgb.end(), {row[x + 2], row[x + 1], row[x]});
-    }
-    return rgb;
-}
-
-void run(const std::string& command) { ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command; }
-
 class PcxInteropTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("convert -version > /dev/null 2>&1") != 0)
+        if (!testing::imageMagickFound())
             FAIL() << "ImageMagick's convert is needed (Debian package imagemagick)";
         // An odd width, so that lines have an odd number of bytes or spare bits.
-        run("convert -size 37x23 -seed 5 xc: +noise Random " + file("colour.png"));
+        testing::runImageMagick("convert -size 37x23 -seed 5 xc: +noise Random " + file("colour.png"));
     }
     std::string file(const std::string& name) const { return settings.folder.file(name); }
 
@@ -57,12 +45,12 @@ TEST_F(PcxInteropTest, ImageMagickFilesReadAsImageMagickReadsThem) {
     };
     for (const Case& c : cases) {
         const std::string path = file(c.file);
-        run("convert " + file("colour.png") + " " + c.options + " " + path);
+        testing::runImageMagick("convert " + file("colour.png") + " " + c.options + " " + path);
         const Bytes written = testing::readFileBytes(path);
         // The variant is the one the case is about.
         ASSERT_EQ(written.at(3), c.bits) << c.file;
         ASSERT_EQ(written.at(65), c.planes) << c.file;
-        run("convert " + path + " -depth 8 rgb:" + path + ".rgb");
+        testing::runImageMagick("convert " + path + " -depth 8 rgb:" + path + ".rgb");
         DecodedPicture decoded;
         ReadPcxFace(path, DecodedPicture::allocate, &decoded);
         EXPECT_EQ(decoded.size, (ImageSize{37, 23})) << c.file;
@@ -74,7 +62,7 @@ TEST_F(PcxInteropTest, ImageMagickFilesReadAsImageMagickReadsThem) {
             ASSERT_EQ(Bytes(written.begin() + 16, written.begin() + 22), (Bytes{0, 0, 0, 255, 255, 255}));
             for (std::uint8_t& byte : expected) byte = static_cast<std::uint8_t>(255 - byte);
         }
-        EXPECT_EQ(topDownRgb(decoded), expected) << c.file;
+        EXPECT_EQ(testing::topDownRgb(decoded), expected) << c.file;
     }
 }
 
@@ -93,7 +81,7 @@ TEST_F(PcxInteropTest, OurFilesShowExactlyOurPaletteColours) {
     for (const Case& c : {Case{quake.get(), 0}, Case{quake.get(), 200}, Case{five.get(), 255}}) {
         const std::string path = file("ours.pcx");
         WritePcxFace(path, face.size(), face.stride, face.pixels, *c.palette, c.dither, false);
-        run("convert " + path + " -depth 8 rgb:" + path + ".rgb");
+        testing::runImageMagick("convert " + path + " -depth 8 rgb:" + path + ".rgb");
         std::vector<std::uint8_t> indices(37 * 23);
         if (c.dither == 0) {
             c.palette->MapImage(face, indices);
