@@ -2,6 +2,6 @@
 #include "pcx/Colormap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    orbiline::fuzzing::usePalette(orbiline::PaletteFromAct({data, size}));
+    orbiline::fuzzing::checkColours(orbiline::ActColours({data, size}));
     return 0;
 }

@@ -107,17 +107,17 @@ PcxOptions currentPcxOptions() {
 
 std::unique_ptr<Palette> QuakePalette() { return fromRgb(quakePaletteRgb); }
 
-std::unique_ptr<Palette> PaletteFromAct(std::span<const std::uint8_t> bytes) {
-    const std::span<const std::uint8_t> rgb = bytes.first(std::min<std::size_t>(bytes.size(), 768));
-    if (rgb.size() < 3) return nullptr;
-    return fromRgb(rgb);
+std::optional<std::vector<std::uint8_t>> ActColours(std::span<const std::uint8_t> bytes) {
+    const std::size_t used = std::min<std::size_t>(bytes.size(), 768) / 3 * 3;
+    if (used == 0) return std::nullopt;
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
-std::unique_ptr<Palette> PaletteFromPal(std::span<const std::uint8_t> bytes) {
+std::optional<std::vector<std::uint8_t>> PalColours(std::span<const std::uint8_t> bytes) {
     PalText text(bytes);
-    if (!text.skipWord() || !text.skipWord()) return nullptr;
+    if (!text.skipWord() || !text.skipWord()) return std::nullopt;
     const auto count = text.number(Palette::largestCount);
-    if (!count || count->negative || count->saturated == 0) return nullptr;
+    if (!count || count->negative || count->saturated == 0) return std::nullopt;
     const std::uint32_t entries = std::min(count->saturated, Palette::largestCount);
     std::vector<std::uint8_t> rgb(std::size_t{entries} * 3, 0);
     std::size_t read = 0;
@@ -126,8 +126,18 @@ std::unique_ptr<Palette> PaletteFromPal(std::span<const std::uint8_t> bytes) {
         if (!value) break;
         rgb[read] = value->lowBits;
     }
-    if (read < 3) return nullptr;
-    return fromRgb(rgb);
+    if (read < 3) return std::nullopt;
+    return rgb;
+}
+
+std::unique_ptr<Palette> PaletteFromAct(std::span<const std::uint8_t> bytes) {
+    const auto rgb = ActColours(bytes);
+    return rgb ? fromRgb(*rgb) : nullptr;
+}
+
+std::unique_ptr<Palette> PaletteFromPal(std::span<const std::uint8_t> bytes) {
+    const auto rgb = PalColours(bytes);
+    return rgb ? fromRgb(*rgb) : nullptr;
 }
 
 std::unique_ptr<Palette> LoadColormap(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace orbiline {
 
@@ -39,6 +40,9 @@ std::unique_ptr<Palette> QuakePalette();
 // count gives black for the entries missing.
 std::unique_ptr<Palette> PaletteFromAct(std::span<const std::uint8_t> bytes);
 std::unique_ptr<Palette> PaletteFromPal(std::span<const std::uint8_t> bytes);
+// The colours alone, as red, green, blue triples (1 to 256 of them), before a palette is built.
+std::optional<std::vector<std::uint8_t>> ActColours(std::span<const std::uint8_t> bytes);
+std::optional<std::vector<std::uint8_t>> PalColours(std::span<const std::uint8_t> bytes);
 
 // The palette of a colormap name: by its last four characters exactly ".act" or ".pal" (case
 // counts); none when the name is neither or the file cannot be read or used.
