@@ -133,6 +133,19 @@ std::array<std::uint8_t, paletteBytes> rgbTable(const Palette& palette) {
     return rgb;
 }
 
+// ImageMagick writes two-colour pictures as 1-bit files whose set bits are black, although
+// both its palettes name entry 0 black and entry 1 white, and it reads them back that way.
+// Those files are told apart by the 256-colour palette block it appends, which no 1-bit file
+// needs; every other 1-bit file takes its colours from its header.
+bool isInkBitmap(const Header& header, const std::array<std::uint8_t, paletteBytes>& table,
+                 const std::uint8_t* next, const std::uint8_t* end) {
+    constexpr std::array<std::uint8_t, 6> blackThenWhite{0, 0, 0, 255, 255, 255};
+    return header.planes == 1 && header.bits == 1 &&
+           static_cast<std::size_t>(end - next) == 1 + paletteBytes && *next == paletteMarker &&
+           std::equal(blackThenWhite.begin(), blackThenWhite.end(), table.begin()) &&
+           std::equal(blackThenWhite.begin(), blackThenWhite.end(), next + 1);
+}
+
 }  // namespace
 
 void ReadPcx(const std::string& name, std::span<const std::uint8_t> data, ImageAllocator allocator, void* target) {
@@ -155,6 +168,9 @@ void ReadPcx(const std::string& name, std::span<const std::uint8_t> data, ImageA
     if (header.planes == 1 && header.bits == 8) {
         if (static_cast<std::size_t>(end - next) < 1 + paletteBytes || *next != paletteMarker) fail(name);
         std::copy_n(next + 1, paletteBytes, table.begin());
+    } else if (isInkBitmap(header, table, next, end)) {
+        table[0] = table[1] = table[2] = 255;
+        table[3] = table[4] = table[5] = 0;
     }
     const ImageBuffer buffer = allocatePicture(name, allocator, {header.width, header.height}, 3, target);
     fill(header, decoded.data(), table, buffer);

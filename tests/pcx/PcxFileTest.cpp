@@ -287,6 +287,29 @@ TEST_F(PcxFileTest, ReadsEveryVariant) {
     }
 }
 
+// A black-and-white 1-bit file followed by a 256-colour palette block is ImageMagick's, whose set
+// bits are black; without the block the header's colours hold.
+TEST_F(PcxFileTest, OneBitColoursFollowTheWriter) {
+    PcxHeader header{.bits = 1, .xMax = 7, .yMax = 0, .planes = 1, .bytesPerLine = 2};
+    std::copy_n(std::array<std::uint8_t, 6>{0, 0, 0, 255, 255, 255}.begin(), 6, header.colours.begin());
+    Bytes blackThenWhite(768, 0);
+    std::fill_n(blackThenWhite.begin() + 3, 3, std::uint8_t{255});
+    struct Case {
+        Bytes trailer;
+        std::uint8_t setBit;
+    };
+    const Case cases[] = {{{}, 255}, {blackThenWhite, 0}};
+    for (const Case& c : cases) {
+        const std::string file = path("bits.pcx");
+        testing::writeFileBytes(file, testing::pcxFile(header, Bytes{0xF0, 0}, c.trailer));
+        DecodedPicture picture;
+        ReadPcxFace(file, DecodedPicture::allocate, &picture);
+        const Bytes row = picture.row(0);
+        EXPECT_EQ(row[0], c.setBit);
+        EXPECT_EQ(row[7 * 3], 255 - c.setBit);
+    }
+}
+
 TEST_F(PcxFileTest, RunsMayCrossLines) {
     // Three lines of 4 bytes: 1 2 9 9 | 9 9 9 9 | 9 9 9 9, the nines in one run of ten.
     Bytes file = testing::pcxHeader({.xMax = 3, .yMax = 2, .bytesPerLine = 4});

@@ -55,13 +55,6 @@ TEST_F(PcxInteropTest, ImageMagickFilesReadAsImageMagickReadsThem) {
         ReadPcxFace(path, DecodedPicture::allocate, &decoded);
         EXPECT_EQ(decoded.size, (ImageSize{37, 23})) << c.file;
         Bytes expected = testing::readFileBytes(path + ".rgb");
-        if (c.bits == 1) {
-            // ImageMagick stores dark pixels as 1 although its header names entry 1 white, and
-            // reads every 1-bit file as 0 white, 1 black whatever the header says. The header's
-            // colours are what the file itself states, and what is read here.
-            ASSERT_EQ(Bytes(written.begin() + 16, written.begin() + 22), (Bytes{0, 0, 0, 255, 255, 255}));
-            for (std::uint8_t& byte : expected) byte = static_cast<std::uint8_t>(255 - byte);
-        }
         EXPECT_EQ(testing::topDownRgb(decoded), expected) << c.file;
     }
 }
