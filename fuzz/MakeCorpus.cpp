@@ -2,6 +2,9 @@
 // hand-made variants that reach the other decoding paths.
 #include "images/BmpFile.h"
 #include "images/TargaFile.h"
+#include "pcx/Colormap.h"
+#include "pcx/PcxFile.h"
+#include "pcx/PcxFiles.h"
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
 
@@ -64,6 +67,19 @@ Bytes bmpSeed(const BmpInfo& info, bool offsetZero) {
                         offsetZero ? 0 : testing::bitsAfterTable);
 }
 
+// A seed PCX picture 5 pixels wide and 3 high in the given variant, with a spare byte per line.
+Bytes pcxSeed(std::uint8_t bits, std::uint8_t planes) {
+    const std::size_t bytesPerLine = (5u * bits + 7) / 8 + 1;
+    testing::PcxHeader header{.bits = bits, .xMax = 4, .yMax = 2, .planes = planes,
+                              .bytesPerLine = static_cast<std::uint16_t>(bytesPerLine)};
+    const Bytes colours = pattern(16, 3, 256);
+    std::copy(colours.begin(), colours.end(), header.colours.begin());
+    const Bytes lines = pattern(bytesPerLine * planes * 3, 1, 256);
+    return testing::pcxFile(header, lines, bits == 8 && planes == 1 ? pattern(256, 3, 256) : Bytes{});
+}
+
+Bytes text(std::string_view characters) { return {characters.begin(), characters.end()}; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,8 +90,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = argv[1];
     const auto tga = root / "targa";
     const auto bmpFolder = root / "bmp";
-    std::filesystem::create_directories(tga);
-    std::filesystem::create_directories(bmpFolder);
+    const auto pcx = root / "pcx";
+    const auto act = root / "act";
+    const auto pal = root / "pal";
+    for (const auto& folder : {tga, bmpFolder, pcx, act, pal}) std::filesystem::create_directories(folder);
 
     const Bytes picture24 = pattern(20, 3, 256);
     const Bytes picture32 = pattern(20, 4, 256);
@@ -110,5 +128,26 @@ int main(int argc, char** argv) {
          bmpSeed({.width = 4, .height = 2, .bits = 8, .compression = 1, .coloursUsed = 4}, false));
     save(bmpFolder / "16-bit.bmp", bmpSeed({.width = 4, .height = 2, .bits = 16}, false));
     save(bmpFolder / "no-rows.bmp", bmpSeed({.width = 4, .height = 0}, false));
+
+    const auto quake = orbiline::QuakePalette();
+    orbiline::WritePcxFace((pcx / "writer-8.pcx").string(), {5, 4}, 15, picture24.data(), *quake, 255, false);
+    save(pcx / "1-bit.pcx", pcxSeed(1, 1));
+    save(pcx / "2-bit.pcx", pcxSeed(2, 1));
+    save(pcx / "4-bit.pcx", pcxSeed(4, 1));
+    save(pcx / "8-bit.pcx", pcxSeed(8, 1));
+    save(pcx / "3-planes-8-bit.pcx", pcxSeed(8, 3));
+    save(pcx / "3-planes-4-bit.pcx", pcxSeed(4, 3));
+    save(pcx / "4-planes-1-bit.pcx", pcxSeed(1, 4));
+    save(pcx / "4-planes-2-bit.pcx", pcxSeed(2, 4));
+
+    save(act / "full.act", pattern(256, 3, 256));
+    save(act / "100-entries.act", pattern(100, 3, 256));
+    save(act / "770-bytes.act", pattern(770, 1, 256));
+    save(act / "one-byte.act", {7});
+    save(pal / "jasc.pal", text("JASC-PAL\r\n0100\r\n4\r\n255 0 0\r\n0 255 0\r\n0 0 255\r\n17 34 51\r\n"));
+    save(pal / "large-numbers.pal", text("JASC-PAL\n0100\n2\n256 -1 99999999999\n300 400 500\n"));
+    save(pal / "count-above-256.pal", text("JASC-PAL\n0100\n1000\n1 2 3\n4 5 6\n"));
+    save(pal / "fewer-triples.pal", text("JASC-PAL\n0100\n16\n1 2 3\n4 5\n"));
+    save(pal / "no-count.pal", text("JASC-PAL\n0100\n"));
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "document/FileTypes.h"
 
+#include "images/IoException.h"
 #include "images/TargaFile.h"
+#include "pcx/PcxFile.h"
 
 #include <algorithm>
 #include <array>
@@ -106,6 +108,8 @@ FileTypeTable& fileTypes() {
         FileTypeTable types;
         types.registerType("*ft.tga", "*ft.tga", "QuakeII, Targa", ReadTargaFile, WriteTargaFile,
                            nullptr, NamingKind::quakeII);
+        types.registerType("*ft.pcx;*ft.tga", "*ft.pcx;*ft.tga", "QuakeII, Targa & PCX",
+                           ReadTargaOrPCXFile, WriteTargaAndPCXFiles, nullptr, NamingKind::quakeII);
         return types;
     }();
     return table;
@@ -180,6 +184,27 @@ std::optional<std::string> documentTitle(const std::string& baseName) {
     std::string title = slash == std::string::npos ? baseName : baseName.substr(slash + 1);
     if (title.empty()) return std::nullopt;
     return title;
+}
+
+void ReadTargaOrPCXFile(const std::string& fileName, ImageAllocator allocator, void* target) {
+    if (suffixMatchLength(fileName, "*.pcx") != 0) {
+        ReadPcxFace(fileName, allocator, target);
+    } else {
+        ReadTargaFile(fileName, allocator, target);
+    }
+}
+
+void WriteTargaAndPCXFiles(const std::string& fileName, const ImageSize& size, std::int32_t stride,
+                           std::int32_t bytesPerPixel, const std::uint8_t* pixels) {
+    // Only a dot of the file name itself starts the extension, never one of its folder.
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::size_t dot = fileName.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        throw ioException(fileName, IoErrorKind::opening);
+    const std::string stem = fileName.substr(0, dot);
+    if (bytesPerPixel != 3) throw ioException(stem + ".pcx", IoErrorKind::writing);
+    WritePcxFace(stem + ".pcx", size, stride, pixels);
+    WriteTargaFile(stem + ".tga", size, stride, bytesPerPixel, pixels);
 }
 
 std::string patternExtension(std::string_view pattern) {

@@ -72,7 +72,7 @@ private:
     std::vector<WritableFileType> writable_;
 };
 
-// The table with the program's types; type 0 is "QuakeII, Targa".
+// The table with the program's types: 0 "QuakeII, Targa", 1 "QuakeII, Targa & PCX".
 FileTypeTable& fileTypes();
 
 // Length of the pattern alternative that name ends with (ignoring case; an "ft" tail also matches
@@ -100,6 +100,13 @@ std::string writeBaseName(const std::string& name, int writeType);
 // The title a document shows for its base name: the file name without its folder; none for a
 // name that has no file part.
 std::optional<std::string> documentTitle(const std::string& baseName);
+
+// The face functions of "QuakeII, Targa & PCX". Reading takes a "*.pcx" name as a PCX file and
+// any other as a Targa file; writing writes the face twice, as name.pcx (with the PCX options)
+// and as name.tga. A name whose file name has no extension is refused as unopenable.
+void ReadTargaOrPCXFile(const std::string& fileName, ImageAllocator allocator, void* target);
+void WriteTargaAndPCXFiles(const std::string& fileName, const ImageSize& size, std::int32_t stride,
+                           std::int32_t bytesPerPixel, const std::uint8_t* pixels);
 
 // The extension of a type's face files: the text from the last "." of its pattern.
 std::string patternExtension(std::string_view pattern);

@@ -1,6 +1,9 @@
+#include "document/FileTypes.h"
 #include "document/SixImage.h"
 #include "images/IoException.h"
 #include "images/TargaFile.h"
+#include "pcx/Colormap.h"
+#include "pcx/PcxTestSupport.h"
 #include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 
@@ -111,6 +114,43 @@ TEST_F(SixImageTest, WritesTheQuakeSetAndReadsItBackExactly) {
         EXPECT_FALSE(loaded->dirty);
         EXPECT_TRUE(loaded->path.empty());
     }
+}
+
+TEST_F(SixImageTest, TargaAndPcxSetIsTwelveFilesReadFromEitherKind) {
+    testing::PcxSettings settings;
+    overridePcxOptions({.colormap = "", .dither = 0, .resize = false});
+    auto map = paintedMap({8, 8}, {8, 8});
+    map->path = folder.file("skyft.pcx");
+    map->fileType = saveTypeForName(map->path, 0);
+    ASSERT_EQ(map->fileType, 1);
+    ASSERT_EQ(map->writeFaces(), 0);
+    for (const char* suffix : {"ft", "bk", "lf", "rt", "up", "dn"})
+        for (const char* extension : {".pcx", ".tga"})
+            EXPECT_TRUE(fs::exists(folder.file(std::string("sky") + suffix + extension))) << suffix << extension;
+
+    const auto fromTarga = open(folder.file("skyup.tga"));
+    const auto fromPcx = open(folder.file("skyft.pcx"));
+    const auto quake = QuakePalette();
+    for (int index = 0; index < faceCount; ++index) {
+        EXPECT_TRUE(samePixels(*fromTarga->face(index), *map->face(index))) << index;
+        EXPECT_TRUE(fromPcx->openedFiles()[static_cast<std::size_t>(index)].read);
+        EXPECT_TRUE(fromPcx->openedFiles()[static_cast<std::size_t>(index)].fileName.ends_with(".pcx"));
+        // Each pixel became its nearest palette colour.
+        const BGRImage& written = *map->face(index);
+        const BGRImage& read = *fromPcx->face(index);
+        ASSERT_EQ(read.size(), written.size());
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const std::uint8_t* entry = quake->Entry(quake->MapColor(written.row(y) + x * 3));
+                ASSERT_EQ(std::memcmp(read.row(y) + x * 3, entry, 3), 0) << index << " " << x << "," << y;
+            }
+    }
+
+    // With the default options the PCX faces become 256 x 256; the Targa faces keep their size.
+    overridePcxOptions({});
+    map->writeFaces();
+    EXPECT_EQ(open(folder.file("skyft.pcx"))->face(front)->size(), (ImageSize{256, 256}));
+    EXPECT_EQ(open(folder.file("skyft.tga"))->face(front)->size(), (ImageSize{8, 8}));
 }
 
 TEST_F(SixImageTest, MissingFacesBecomeWhiteOfTheLastFaceReadsSize) {

@@ -3,12 +3,12 @@
 
 #include "images/BmpFile.h"
 #include "images/TargaFile.h"
+#include "support/ImageMagick.h"
 #include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,29 +18,15 @@ namespace {
 using testing::Bytes;
 using testing::DecodedPicture;
 
-// Red, green, blue, top row first, as ImageMagick's "rgb:" output.
-Bytes topDownRgb(const DecodedPicture& picture) {
-    Bytes rgb;
-    for (int y = picture.size.height - 1; y >= 0; --y) {
-        const Bytes row = picture.row(y);
-        for (std::size_t x = 0; x < row.size(); x += 3) rgb.insert(rgb.end(), {row[x + 2], row[x + 1], row[x]});
-    }
-    return rgb;
-}
-
-void run(const std::string& command) {
-    ASSERT_EQ(std::system((command + " 2>&1").c_str()), 0) << command;
-}
-
 class InteropTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("convert -version > /dev/null 2>&1") != 0)
+        if (!testing::imageMagickFound())
             FAIL() << "ImageMagick's convert is needed (Debian package imagemagick)";
         // An odd width, so that every row is padded.
-        run("convert -size 37x23 -seed 5 xc: +noise Random " + folder.file("colour.png"));
-        run("convert " + folder.file("colour.png") + " +dither -colors 200 " + folder.file("200.png"));
-        run("convert " + folder.file("colour.png") + " +dither -colors 16 " + folder.file("16.png"));
+        testing::runImageMagick("convert -size 37x23 -seed 5 xc: +noise Random " + folder.file("colour.png"));
+        testing::runImageMagick("convert " + folder.file("colour.png") + " +dither -colors 200 " + folder.file("200.png"));
+        testing::runImageMagick("convert " + folder.file("colour.png") + " +dither -colors 16 " + folder.file("16.png"));
     }
 
     // Writes source as file with ImageMagick's options, then checks our reading against its own.
@@ -48,9 +34,9 @@ protected:
     void expectSameAsImageMagick(const std::string& source, const std::string& options,
                                  const std::string& format, const std::string& file) {
         const std::string path = folder.file(file);
-        run("convert " + folder.file(source) + " " + options + " " +
+        testing::runImageMagick("convert " + folder.file(source) + " " + options + " " +
             (format.empty() ? path : format + ":" + path));
-        run("convert " + path + " -auto-orient -depth 8 rgb:" + path + ".rgb");
+        testing::runImageMagick("convert " + path + " -auto-orient -depth 8 rgb:" + path + ".rgb");
         DecodedPicture decoded;
         if (file.ends_with(".tga")) {
             ReadTargaFile(path, DecodedPicture::allocate, &decoded);
@@ -58,7 +44,7 @@ protected:
             ReadBMPFile(path, DecodedPicture::allocate, &decoded);
         }
         EXPECT_EQ(decoded.size, (ImageSize{37, 23})) << file;
-        EXPECT_EQ(topDownRgb(decoded), testing::readFileBytes(path + ".rgb")) << file;
+        EXPECT_EQ(testing::topDownRgb(decoded), testing::readFileBytes(path + ".rgb")) << file;
     }
 
     testing::TemporaryFolder folder;
@@ -104,10 +90,10 @@ TEST_F(InteropTest, BmpVariants) {
 }
 
 TEST_F(InteropTest, OurFilesReadTheSameInImageMagick) {
-    run("convert " + folder.file("colour.png") + " " + folder.file("colour.tga"));
+    testing::runImageMagick("convert " + folder.file("colour.png") + " " + folder.file("colour.tga"));
     DecodedPicture picture;
     ReadTargaFile(folder.file("colour.tga"), DecodedPicture::allocate, &picture);
-    const Bytes expected = topDownRgb(picture);
+    const Bytes expected = testing::topDownRgb(picture);
     for (const char* file : {"ours.tga", "ours.bmp"}) {
         const std::string path = folder.file(file);
         if (std::string(file).ends_with(".tga")) {
@@ -115,7 +101,7 @@ TEST_F(InteropTest, OurFilesReadTheSameInImageMagick) {
         } else {
             WriteBMPFile(path, picture.size, picture.stride, 3, picture.pixels.get());
         }
-        run("convert " + path + " -auto-orient -depth 8 rgb:" + path + ".rgb");
+        testing::runImageMagick("convert " + path + " -auto-orient -depth 8 rgb:" + path + ".rgb");
         EXPECT_EQ(testing::readFileBytes(path + ".rgb"), expected) << file;
     }
 }

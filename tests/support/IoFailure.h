@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace orbiline::testing {
 
@@ -15,6 +16,16 @@ inline std::optional<IoErrorKind> failureOf(const std::function<void()>& action)
         return error.kind();
     }
     return std::nullopt;
+}
+
+// The message of the ioException the action throws, or "no error".
+inline std::string failureMessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ioException& error) {
+        return error.message();
+    }
+    return "no error";
 }
 
 }  // namespace orbiline::testing

@@ -67,6 +67,37 @@ check "resized faces" expect 0 "" info "$work/painted/smallft.tga"
 check "six faces of the new size" test "$(grep -c $'\t128 x 128\tread$' "$work/out")" -eq 6
 check "a face side of 0 is refused" expect 2 "face side" resize "$work/paint/skyft.tga" --size 0
 
+# Type 1: six PCX faces beside six Targa faces, with the PCX settings or, for one run, options.
+export XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/etc"
+mkdir -p "$work/config/Kavrel" "$work/pcx" "$work/pcx-big" "$work/pcx-option" "$work/pcx-full" "$work/pcx-map" "$work/pcx-back"
+printf 'PCXDither = 0\nPCXResize = 1\n' >"$work/config/Kavrel/Orbiline.conf"
+cp "$work/config/Kavrel/Orbiline.conf" "$work/settings-before"
+pcx_faces() {  # pcx_faces SET SIZE: info lists six PCX faces of SIZE x SIZE
+  "$program" info "$1" >"$work/out" && test "$(grep -c "\.pcx"$'\t'"$2 x $2"$'\tread$' "$work/out")" -eq 6
+}
+check "convert to type 1" expect 0 "" convert "$sample/skyft.tga" "$work/pcx/skyft.pcx"
+check "twelve files" test "$(ls "$work/pcx" | wc -l)" -eq 12
+check "the Targa faces are the pictures" same_set "$sample/sky" "$work/pcx/sky" .tga
+check "the PCX faces follow PCXResize" pcx_faces "$work/pcx/skyft.pcx" 256
+check "--resize 0" expect 0 "" convert "$sample/skyft.tga" "$work/pcx-big/sky" --type 1 --resize 0
+check "keeps the faces' size" pcx_faces "$work/pcx-big/skyft.pcx" 512
+check "--dither 0 is the setting's 0" expect 0 "" convert "$sample/skyft.tga" "$work/pcx-option/skyft.pcx" --dither 0
+check "same PCX files" same_set "$work/pcx/sky" "$work/pcx-option/sky" .pcx
+check "--dither 255" expect 0 "" convert "$sample/skyft.tga" "$work/pcx-full/skyft.pcx" --dither 255
+check "dithers" bash -c "! cmp -s '$work/pcx/skyft.pcx' '$work/pcx-full/skyft.pcx'"
+printf '\0\0\0\377\377\377' >"$work/two.act"
+check "--colormap" expect 0 "" convert "$sample/skyft.tga" "$work/pcx-map/skyft.pcx" --colormap "$work/two.act"
+check "the colormap's colours end the file" test "$(tail -c 769 "$work/pcx-map/skyft.pcx" | head -c 7 | od -An -tu1 | tr -s ' ')" = " 12 0 0 0 255 255 255"
+check "a PCX set opens" expect 0 "" convert "$work/pcx-big/skyup.pcx" "$work/pcx-back/sky"
+check "into the faces' size" expect 0 "" info "$work/pcx-back/skyft.tga"
+check "six faces" test "$(grep -c $'\t512 x 512\tread$' "$work/out")" -eq 6
+check "the settings file is left alone" cmp -s "$work/settings-before" "$work/config/Kavrel/Orbiline.conf"
+check "--dither 256" expect 2 "--dither needs a number from 0 to 255" convert "$sample/skyft.tga" "$work/x.pcx" --dither 256
+check "--resize 2" expect 2 "--resize needs 0 or 1" convert "$sample/skyft.tga" "$work/x.pcx" --resize 2
+check "a missing colormap" expect 1 "colormap '$work/none.act' cannot be used" convert "$sample/skyft.tga" "$work/x.pcx" --colormap "$work/none.act"
+check "a colormap of no known kind" expect 1 "cannot be used" convert "$sample/skyft.tga" "$work/x.pcx" --colormap "$work/settings-before"
+check "nothing written after a wrong option" test ! -e "$work/xft.pcx"
+
 # Sets as other programs write them.
 if command -v convert >/dev/null; then
   mkdir -p "$work/rle" "$work/alpha" "$work/id" "$work/footer" "$work/top"

@@ -6,6 +6,7 @@
 #include "images/BmpFile.h"
 #include "images/GLDIBImage.h"
 #include "images/IoException.h"
+#include "pcx/Colormap.h"
 #include "view/PaintedSixImage.h"
 #include "view/ViewRender.h"
 
@@ -31,11 +32,14 @@ constexpr std::int32_t largestFaceSide = 8192;
 
 constexpr const char* usageText =
     "Usage:\n"
-    "  orbiline-tool convert SRC DST [--type N]\n"
+    "  orbiline-tool convert SRC DST [--type N] [--colormap FILE] [--dither N] [--resize 0|1]\n"
     "      Opens the cube map that the face file SRC belongs to and saves it as the set named\n"
     "      by DST (out/sky and out/skyft.tga both write out/skyft.tga ... out/skydn.tga).\n"
     "      N is the file type to save with (default 0); a DST that only fits another type\n"
-    "      switches to that type.\n"
+    "      switches to that type (out/skyft.pcx: type 1, six PCX and six Targa files).\n"
+    "      The PCX faces of type 1 use the PCX settings unless told otherwise, for this run\n"
+    "      only: --colormap a .act or .pal palette file (an empty text: the QuakeII palette),\n"
+    "      --dither 0 (none) to 255 (every pixel), --resize 1 to scale faces to 256 x 256.\n"
     "  orbiline-tool info SET\n"
     "      Prints each face file of the set, its size, and whether it was read or filled white.\n"
     "  orbiline-tool extract SET OUT.bmp --heading H --pitch P --size WxH\n"
@@ -59,6 +63,10 @@ constexpr const char* usageText =
     "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for a wrong command line.\n";
 
 struct UsageError {
+    std::string message;
+};
+
+struct ColormapError {
     std::string message;
 };
 
@@ -179,11 +187,35 @@ void lookAt(PaintedSixImage& document, ViewAngles view, ImageSize canvas) {
     document.setFOV(fieldOfView);
 }
 
+// --colormap, --dither and --resize take the place of the PCX settings for this run.
+void overridePcxSettings(const Arguments& parsed) {
+    PcxOptionOverrides overrides;
+    if (parsed.has("--colormap")) {
+        const std::string& colormap = parsed.option("--colormap");
+        if (!colormap.empty() && !LoadColormap(colormap))
+            throw ColormapError{"the colormap '" + colormap + "' cannot be used: a readable .act or .pal file is needed"};
+        overrides.colormap = colormap;
+    }
+    if (parsed.has("--dither")) {
+        const auto dither = parseNumber<std::uint32_t>(parsed.option("--dither"));
+        if (!dither || *dither > 255)
+            throw UsageError{"--dither needs a number from 0 to 255, not '" + parsed.option("--dither") + "'"};
+        overrides.dither = *dither;
+    }
+    if (parsed.has("--resize")) {
+        const std::string& resize = parsed.option("--resize");
+        if (resize != "0" && resize != "1") throw UsageError{"--resize needs 0 or 1, not '" + resize + "'"};
+        overrides.resize = resize == "1";
+    }
+    overridePcxOptions(std::move(overrides));
+}
+
 int convert(std::span<char* const> arguments) {
-    constexpr std::string_view accepted[] = {"--type"};
+    constexpr std::string_view accepted[] = {"--type", "--colormap", "--dither", "--resize"};
     const Arguments parsed = parseArguments(arguments, accepted);
     expectPlain(parsed, 2, "convert needs SRC and DST");
     const int type = parsed.has("--type") ? parseType(parsed.option("--type")) : 0;
+    overridePcxSettings(parsed);
     SixImage map;
     map.openFile(nullptr, -1, parsed.plain[0]);
     map.path = parsed.plain[1];
@@ -303,6 +335,9 @@ int main(int argc, char** argv) {
         return exitUsage;
     } catch (const ioException& error) {
         std::fprintf(stderr, "%s\n", error.message().c_str());
+        return exitFailure;
+    } catch (const ColormapError& error) {
+        std::fprintf(stderr, "orbiline-tool: %s\n", error.message.c_str());
         return exitFailure;
     } catch (const GLDIBImageError& error) {
         std::fprintf(stderr, "orbiline-tool: %s\n", error.what());

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "pcx/Colormap.h"
+#include "support/TestSupport.h"
+
+#include <filesystem>
+#include <string>
+
+namespace orbiline::testing {
+
+// Settings files of the test's own, no run-time overrides, and a folder for files.
+class PcxSettings {
+public:
+    PcxSettings() { overridePcxOptions({}); }
+    ~PcxSettings() { overridePcxOptions({}); }
+    PcxSettings(const PcxSettings&) = delete;
+    PcxSettings& operator=(const PcxSettings&) = delete;
+
+    // Replaces the user's settings file.
+    void writeUser(const std::string& text) const {
+        const std::filesystem::path file = folder.path() / "config/Kavrel/Orbiline.conf";
+        std::filesystem::create_directories(file.parent_path());
+        writeFileBytes(file.string(), {text.begin(), text.end()});
+    }
+    bool userFileExists() const { return std::filesystem::exists(folder.path() / "config/Kavrel/Orbiline.conf"); }
+
+    TemporaryFolder folder;
+
+private:
+    ScopedVariable configHome_{"XDG_CONFIG_HOME", (folder.path() / "config").c_str()};
+    ScopedVariable configDirs_{"XDG_CONFIG_DIRS", (folder.path() / "etc").c_str()};
+};
+
+}  // namespace orbiline::testing
