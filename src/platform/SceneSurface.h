@@ -104,6 +104,10 @@ public:
     virtual void setTimer(int id, int milliseconds) = 0;
     virtual void killTimer(int id) = 0;
 
+    // The pixels shown now, read without painting: blue, green, red, rows bottom-up, each
+    // padded to a multiple of 4 bytes.
+    virtual std::vector<std::uint8_t> readPixels() = 0;
+
     virtual void show() = 0;
     virtual void setTitle(const std::string& title) = 0;
     virtual WindowRef window() const = 0;

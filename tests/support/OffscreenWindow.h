@@ -68,6 +68,10 @@ public:
     void postApplicationMessage(int message) override { posted.push_back(message); }
     void setTimer(int id, int milliseconds) override { timers[id] = milliseconds; }
     void killTimer(int id) override { timers.erase(id); }
+    std::vector<std::uint8_t> readPixels() override {
+        const RawImage& shown = offscreen.read();
+        return {shown.pixels, shown.pixels + shown.byteCount()};
+    }
     void show() override {}
     void setTitle(const std::string&) override {}
     platform::WindowRef window() const override { return this; }
