@@ -12,6 +12,8 @@ orbiline_build "$orbiline_root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DORBILI
 status=0
 for dir in release sanitize; do
   echo "== tests ($dir build)"
-  (cd "$orbiline_root/build/$dir" && ctest --output-on-failure -j "$(nproc)") || status=1
+  # Window tests need a display: a private X server of their own.
+  (cd "$orbiline_root/build/$dir" &&
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)") || status=1
 done
 exit $status

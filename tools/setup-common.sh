@@ -9,6 +9,7 @@ orbiline_packages=(
   libegl-dev libegl-mesa0 libgl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   clang imagemagick fonts-dejavu-core
+  qt6-base-dev libqt6opengl6-dev xvfb xauth
 )
 
 orbiline_install_packages() {

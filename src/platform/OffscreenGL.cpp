@@ -268,6 +268,15 @@ public:
         return true;
     }
 
+    bool resume() override {
+        if (eglMakeCurrent(display().display, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) !=
+            EGL_TRUE) {
+            return false;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        return true;
+    }
+
     void readBack(std::uint8_t* pixels, std::int32_t stride) override {
         if (!usable(pixels, stride)) return;
         if (eglGetCurrentContext() != context_ &&

@@ -35,6 +35,8 @@ public:
     // alpha bits: destination alpha reads as 1, as in a 24-bit picture.
     // False when the pixels are not usable or the context cannot be made current.
     virtual bool makeCurrent(const std::uint8_t* pixels, std::int32_t stride) = 0;
+    // Makes the context current with its framebuffer as the last drawing left it.
+    virtual bool resume() = 0;
     // Finishes drawing and reads the framebuffer back into the same layout. Leaves the context
     // current and its state as it was.
     virtual void readBack(std::uint8_t* pixels, std::int32_t stride) = 0;

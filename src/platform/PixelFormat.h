@@ -13,6 +13,8 @@ struct PixelFormatDescriptor {
     static constexpr std::uint32_t supportOpenGL = 0x20;
     static constexpr std::uint32_t genericFormat = 0x40;
     static constexpr std::uint32_t doubleBuffer = 0x01;
+    static constexpr std::uint32_t needsPalette = 0x80;
+    static constexpr std::uint32_t swapCopy = 0x400;
     static constexpr std::uint8_t typeRgba = 0;
     static constexpr std::uint8_t typeColorIndex = 1;
 
@@ -22,8 +24,11 @@ struct PixelFormatDescriptor {
     std::uint8_t pixelType = typeRgba;
     std::uint8_t colorBits = 0;
     std::uint8_t redBits = 0;
+    std::uint8_t redShift = 0;
     std::uint8_t greenBits = 0;
+    std::uint8_t greenShift = 0;
     std::uint8_t blueBits = 0;
+    std::uint8_t blueShift = 0;
     std::uint8_t alphaBits = 0;
     std::uint8_t accumBits = 0;
     std::uint8_t accumRedBits = 0;

@@ -5,6 +5,7 @@
 #include "platform/OffscreenGL.h"
 #include "platform/UserInterface.h"
 #include "shell/ErrorReport.h"
+#include "view/GLErrors.h"
 #include "view/PaintedSixImage.h"
 #include "view/ProjectionTexture.h"
 
@@ -83,27 +84,6 @@ public:
 private:
     GLuint name_ = 0;
 };
-
-const char* glErrorText(GLenum error) {
-    switch (error) {
-        case GL_INVALID_ENUM: return "invalid enumerant";
-        case GL_INVALID_VALUE: return "invalid value";
-        case GL_INVALID_OPERATION: return "invalid operation";
-        case GL_STACK_OVERFLOW: return "stack overflow";
-        case GL_STACK_UNDERFLOW: return "stack underflow";
-        case GL_OUT_OF_MEMORY: return "out of memory";
-        default: return "unknown error";
-    }
-}
-
-void reportGLErrors() {
-    if (!runtimeDebugging()) return;
-    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
-        platform::UserInterface& service = platform::userInterface();
-        service.showMessage({service.activeWindow(), "GL Error", glErrorText(error),
-                             platform::MessageButtons::ok, platform::MessageIcon::exclamation});
-    }
-}
 
 // Whether any part of a picture rectangle (corners on the plane z = -0.5 of the view) can land
 // in the 90° face camera that `toFace` turns the view into: a convex quad whose corners all lie
@@ -234,7 +214,7 @@ void PaintedSixImage::projectOntoFace(const Quaternion& view, const Quaternion& 
         }
     }
     glFinish();
-    reportGLErrors();
+    reportGLErrors("GL Error");
 }
 
 }  // namespace orbiline
