@@ -150,6 +150,28 @@ void SceneBackgroundAndWidgets(benchmark::State& state) {
 }
 BENCHMARK(SceneBackgroundAndWidgets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The two halves of the above on their own.
+void SceneBackground(benchmark::State& state) {
+    SceneBench bench;
+    if (!usable(state, bench)) return;
+    for (auto _ : state) {
+        bench.scene.clearWindow();
+        glFinish();
+    }
+}
+BENCHMARK(SceneBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SceneWidgets(benchmark::State& state) {
+    SceneBench bench;
+    if (!usable(state, bench)) return;
+    bench.surface.makeCurrent();
+    for (auto _ : state) {
+        bench.scene.widgetList().drawAll(true, bench.client, true);
+        glFinish();
+    }
+}
+BENCHMARK(SceneWidgets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A pressed button drawn from its cache, as while the mouse holds it.
 void SceneButtonFromCache(benchmark::State& state) {
     SceneBench bench;

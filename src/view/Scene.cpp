@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "images/PixelFormatChoice.h"
@@ -210,14 +211,30 @@ void Scene::clearWindow() {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const GLint right = viewport[0] + viewport[2], top = viewport[1] + viewport[3];
+    // Tiles that the opaque view will cover whole are not worth their pixels: on a software
+    // renderer they are most of the redraw.
+    const auto covered = coveredByView();
+    const auto hidden = [&](GLint x, GLint y) {
+        return covered && x >= covered->x && y >= covered->y &&
+               x + backgroundTile <= covered->x + covered->width &&
+               y + backgroundTile <= covered->y + covered->height;
+    };
     for (GLint y = viewport[1]; y < top; y += backgroundTile) {
         for (GLint x = viewport[0]; x < right; x += backgroundTile) {
+            if (hidden(x, y)) continue;
             glRasterPos2i(x, y);
             glDrawPixels(background_->width, background_->height, GL_BGR, GL_UNSIGNED_BYTE,
                          background_->pixels);
         }
     }
     reportGLErrors("GL Error (clearWindow)");
+}
+
+std::optional<Scene::CoveredArea> Scene::coveredByView() const {
+    // The next full draw covers the view's rectangle only when it will draw a view of this size.
+    if (reRenderPending_ || viewImage_ == nullptr || viewImage_->size() != viewSize()) return std::nullopt;
+    const WidgetPoint at = widgets_.view->windowPosition(client_);
+    return CoveredArea{at.x, at.y, viewImage_->width, viewImage_->height};
 }
 
 void Scene::RefreshScene() {

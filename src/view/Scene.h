@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ public:
     WidgetList& widgetList() { return list_; }
 
 private:
+    struct CoveredArea {
+        std::int32_t x, y, width, height;
+    };
+    std::optional<CoveredArea> coveredByView() const;
     void createWidgets();
     void layout();
     void showDebuggingBox();

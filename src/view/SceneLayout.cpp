@@ -28,12 +28,20 @@ ImageSize clientSizeForView(ImageSize view, const SceneMargins& margins) {
 ImageSize halfImageSize(ImageSize view) { return {(view.width + 1) / 2, (view.height + 1) / 2}; }
 
 void doubleHalfImage(BGRImage& view, const BGRImage& half) {
-    // Backwards, so that no half-image pixel is overwritten before its last use.
+    // Backwards, so that no half-image pixel is overwritten before its last use. A view row that
+    // repeats the row above it is a copy of that row.
+    const auto rowBytes = static_cast<std::size_t>(view.width) * 3;
     for (std::int32_t y = view.height - 1; y >= 0; --y) {
-        const std::uint8_t* from = half.row(y / 2);
         std::uint8_t* to = view.row(y);
+        if (y + 1 < view.height && (y + 1) / 2 == y / 2) {
+            std::memcpy(to, view.row(y + 1), rowBytes);
+            continue;
+        }
+        const std::uint8_t* from = half.row(y / 2);
         for (std::int32_t x = view.width - 1; x >= 0; --x) {
-            std::memmove(to + 3 * x, from + 3 * (x / 2), 3);
+            std::uint8_t pixel[3];
+            std::memcpy(pixel, from + 3 * (x / 2), 3);
+            std::memcpy(to + 3 * x, pixel, 3);
         }
     }
 }

@@ -244,6 +244,19 @@ TEST_F(SceneWindow, FullPaintShowsTheBackgroundAndTheFrontFaceStraightAhead) {
     EXPECT_EQ(pixelAt(shown, 30 + 215, 46 + 5), (Bgr{255, 255, 255}));
 }
 
+// The background leaves out tiles the view covers; nothing left over from before may show.
+TEST_F(SceneWindow, FullPaintCoversEveryPixel) {
+    initialise();
+    paint(true);
+    surface.makeCurrent();
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    paint(true);
+    const RawImage& shown = surface.offscreen.read();
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) ASSERT_NE(pixelAt(shown, x, y), (Bgr{255, 0, 255})) << x << "," << y;
+}
+
 TEST_F(SceneWindow, RefreshRendersOnlyTheViewAndAtHalfResolutionWhileDragging) {
     initialise();
     paint(true);
