@@ -145,7 +145,8 @@ void drawName(BGRImage& image, std::string_view name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
+    // No option exists, so a leading dash is a mistyped option rather than a file name.
+    if (argc < 2 || argc > 3 || argv[1][0] == '-') {
         std::fprintf(stderr, "Usage: make-sample-sky BASE [SIZE]\n"
                              "Writes BASEft.tga ... BASEdn.tga, faces of SIZE x SIZE (512).\n");
         return 2;
