@@ -94,6 +94,18 @@ std::uint8_t widened(std::uint32_t sample, std::uint32_t bits) {
     }
 }
 
+// One plane, or planes of one bit each (the 8- and 16-colour layout, plane 0 the lowest bit of
+// the index), index the colour table; other planes hold red, green and blue.
+bool isIndexed(const Header& header) { return header.planes == 1 || header.bits == 1; }
+
+std::uint32_t indexAt(const Header& header, const std::uint8_t* line, std::size_t x) {
+    if (header.planes == 1) return sampleAt(line, header.bits, x);
+    std::uint32_t index = 0;
+    for (std::uint32_t plane = 0; plane < header.planes; ++plane)
+        index |= sampleAt(line + std::size_t{plane} * header.bytesPerLine, 1, x) << plane;
+    return index;
+}
+
 void fill(const Header& header, const std::uint8_t* decoded, const std::array<std::uint8_t, paletteBytes>& table,
           const ImageBuffer& buffer) {
     const std::size_t lineBytes = std::size_t{header.bytesPerLine} * header.planes;
@@ -102,8 +114,8 @@ void fill(const Header& header, const std::uint8_t* decoded, const std::array<st
         const std::uint8_t* line = decoded + static_cast<std::size_t>(header.height - 1 - y) * lineBytes;
         std::uint8_t* to = buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.stride;
         for (std::size_t x = 0; x < static_cast<std::size_t>(header.width); ++x, to += pixelBytes) {
-            if (header.planes == 1) {
-                const std::uint8_t* entry = &table[std::size_t{sampleAt(line, header.bits, x)} * 3];
+            if (isIndexed(header)) {
+                const std::uint8_t* entry = &table[std::size_t{indexAt(header, line, x)} * 3];
                 to[0] = entry[2];
                 to[1] = entry[1];
                 to[2] = entry[0];

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace orbiline {
 
@@ -14,7 +15,8 @@ inline constexpr std::int32_t largestPcxSide = 32768;
 
 // Decodes a PCX picture held in memory into the buffer the allocator provides: one plane of
 // 1, 2, 4 or 8 bits (indices into the header's 16 colours, or into the trailing 256-colour
-// palette for 8 bits), or three or four planes of red, green, blue (and an alpha that is
+// palette for 8 bits), three or four planes of one bit that together index the header's
+// colours, or three or four planes of 2, 4 or 8 bits of red, green, blue (and an alpha that is
 // ignored). name is only used in error reports. Throws ioException.
 void ReadPcx(const std::string& name, std::span<const std::uint8_t> data, ImageAllocator allocator,
              void* target);

@@ -266,8 +266,11 @@ TEST_F(PcxFileTest, ReadsEveryVariant) {
                 const Bytes row = picture.row(static_cast<std::int32_t>(y));
                 for (std::size_t x = 0; x < width; ++x) {
                     std::array<std::uint8_t, 3> rgb{};
-                    if (v.planes == 1) {
-                        const std::uint32_t index = sampleOf(0, x, fileRow, v.bits);
+                    if (v.planes == 1 || v.bits == 1) {
+                        // One-bit planes make one index, plane 0 its lowest bit.
+                        std::uint32_t index = 0;
+                        for (std::size_t plane = 0; plane < v.planes; ++plane)
+                            index |= sampleOf(plane, x, fileRow, v.bits) << (plane * v.bits);
                         const Bytes& table = withPalette ? palette : Bytes(header.colours.begin(), header.colours.end());
                         rgb = {table[index * 3], table[index * 3 + 1], table[index * 3 + 2]};
                     } else {

@@ -1,6 +1,7 @@
 // PCX files written by another program (ImageMagick) decode to exactly the pixels that program
 // reads from them, and ours decode in it to exactly our palette's colours.
 
+#include "PcxFiles.h"
 #include "PcxTestSupport.h"
 #include "pcx/Colormap.h"
 #include "pcx/PcxFile.h"
@@ -56,6 +57,41 @@ TEST_F(PcxInteropTest, ImageMagickFilesReadAsImageMagickReadsThem) {
         EXPECT_EQ(decoded.size, (ImageSize{37, 23})) << c.file;
         Bytes expected = testing::readFileBytes(path + ".rgb");
         EXPECT_EQ(testing::topDownRgb(decoded), expected) << c.file;
+    }
+}
+
+// Layouts ImageMagick reads but does not write, made byte by byte: the 4-, 16- and 256-colour
+// files of one plane and the 8- and 16-colour files of one-bit planes.
+TEST_F(PcxInteropTest, IndexedLayoutsReadAsImageMagickReadsThem) {
+    constexpr std::size_t width = 37;
+    constexpr std::size_t height = 5;
+    struct Case {
+        std::uint8_t bits;
+        std::uint8_t planes;
+    };
+    for (const Case c : {Case{2, 1}, Case{4, 1}, Case{8, 1}, Case{1, 3}, Case{1, 4}}) {
+        const std::size_t bytesPerLine = (width * c.bits + 15) / 16 * 2;
+        testing::PcxHeader header{.bits = c.bits, .xMax = width - 1, .yMax = height - 1, .planes = c.planes,
+                                  .bytesPerLine = static_cast<std::uint16_t>(bytesPerLine)};
+        for (std::size_t i = 0; i < header.colours.size(); ++i) header.colours[i] = static_cast<std::uint8_t>(i * 83 + 11);
+        Bytes palette(768);
+        for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i * 29 + 5);
+        Bytes lines;
+        for (std::size_t row = 0; row < height; ++row)
+            for (std::size_t plane = 0; plane < c.planes; ++plane) {
+                std::vector<std::uint32_t> samples;
+                for (std::size_t x = 0; x < width; ++x)
+                    samples.push_back(static_cast<std::uint32_t>((x * 7 + row * 3 + plane * 5 + x / 4) % (1u << c.bits)));
+                const Bytes line = testing::packLine(samples, c.bits, bytesPerLine);
+                lines.insert(lines.end(), line.begin(), line.end());
+            }
+        const std::string path = file("layout.pcx");
+        testing::writeFileBytes(path, testing::pcxFile(header, lines, c.bits == 8 ? palette : Bytes{}));
+        testing::runImageMagick("convert " + path + " -depth 8 rgb:" + path + ".rgb");
+        DecodedPicture decoded;
+        ReadPcxFace(path, DecodedPicture::allocate, &decoded);
+        EXPECT_EQ(testing::topDownRgb(decoded), testing::readFileBytes(path + ".rgb"))
+            << int(c.bits) << " bits, " << int(c.planes) << " planes";
     }
 }
 
