@@ -98,8 +98,10 @@ void Scene::createWidgets() {
     w.logo->setPosition({-(w.logo->size().width + margins_.right), strip.y});
     minimumClient_.width += w.logo->size().width + margins_.right;
 
-    w.viewBevel = std::make_unique<BevelWidget>(WidgetPoint{28, margins_.bottom - 2},
-                                                ImageSize{0, 0}, ImageSize{2, 2}, true);
+    constexpr ImageSize viewBorder{2, 2};
+    w.viewBevel = std::make_unique<BevelWidget>(
+        WidgetPoint{SceneMargins::left - viewBorder.width, margins_.bottom - viewBorder.height},
+        ImageSize{0, 0}, viewBorder, true);
     w.view = std::make_unique<ImageWidget>(WidgetPoint{SceneMargins::left, margins_.bottom});
     w.compass = std::make_unique<TickWidget>(WidgetPoint{SceneMargins::left, margins_.bottom},
                                              ImageSize{0, 0});
@@ -129,7 +131,8 @@ void Scene::layout() {
     w.outerBevel->setSize(client_);
     w.view->setSize(view);
     w.compass->setSize(view);
-    w.viewBevel->setSize({view.width + 4, view.height + 4});
+    const ImageSize border = w.viewBevel->bevelSize();
+    w.viewBevel->setSize({view.width + 2 * border.width, view.height + 2 * border.height});
     const ArrowPositions at =
         arrowPositions(client_, view, margins_,
                        {w.arrowLeft->size(), w.arrowFrontBack->size(), w.arrowRight->size(),
@@ -232,7 +235,9 @@ void Scene::clearWindow() {
 
 std::optional<Scene::CoveredArea> Scene::coveredByView() const {
     // The next full draw covers the view's rectangle only when it will draw a view of this size.
-    if (reRenderPending_ || viewImage_ == nullptr || viewImage_->size() != viewSize()) return std::nullopt;
+    if (reRenderPending_ || viewImage_ == nullptr || viewImage_->size() != viewSize()) {
+        return std::nullopt;
+    }
     const WidgetPoint at = widgets_.view->windowPosition(client_);
     return CoveredArea{at.x, at.y, viewImage_->width, viewImage_->height};
 }

@@ -42,7 +42,8 @@ public:
     // Draws the widgets (all when full, else the marked ones), ray-casting the view first when
     // full or when it is marked. Draws nothing while the deferred re-render is pending.
     void drawScene(bool full, const PaintedSixImage& document, ViewAngles view);
-    // Tiles the background over the whole window.
+    // Tiles the background over the whole window but for the tiles that a view of the current
+    // size covers whole: a full drawScene must follow.
     void clearWindow();
     // Marks the view and the compass and asks for a paint of only what is marked.
     void RefreshScene();

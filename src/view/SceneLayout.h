@@ -60,7 +60,7 @@ ArrowPositions arrowPositions(ImageSize client, ImageSize view, const SceneMargi
                               const ArrowSizes& sizes);
 
 // A logical palette for a colour-index display of the given format: 2^colour bits entries,
-// with the twenty colours the system keeps for itself put in their usual places.
+// with the system's own colours put in their usual places.
 struct PaletteEntry {
     std::uint8_t red = 0;
     std::uint8_t green = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/OffscreenGL.h"
 #include "shell/ErrorReport.h"
+#include "support/OffscreenWindow.h"
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
 
@@ -44,14 +45,6 @@ void expectPaddingUntouched(const BGRImage& image) {
     }
 }
 
-void clearRectangle(int x, int y, int w, int h, Bgr colour) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    glClearColor(colour[2] / 255.0f, colour[1] / 255.0f, colour[0] / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-}
-
 class RuntimeDebugging {
 public:
     explicit RuntimeDebugging(bool on) { setRuntimeDebugging(on); }
@@ -74,7 +67,7 @@ TEST(GLDIBImage, DrawingLandsInBottomUpBgrRowsAndLeavesTheRestAlone) {
     const Bgr drawn = {0xF0, 0x80, 0x10};
 
     ASSERT_TRUE(face.makeCurrent());
-    clearRectangle(2, 1, 3, 2, drawn);
+    testing::fillRectangle(2, 1, 3, 2, drawn);
     face.finishDrawing();
 
     for (int y = 0; y < 5; ++y) {
@@ -89,7 +82,7 @@ TEST(GLDIBImage, DrawingLandsInBottomUpBgrRowsAndLeavesTheRestAlone) {
     setPixel(face, 3, 2, {1, 2, 3});
     setPixel(face, 6, 4, {4, 5, 6});
     ASSERT_TRUE(face.makeCurrent());
-    clearRectangle(0, 0, 1, 1, drawn);
+    testing::fillRectangle(0, 0, 1, 1, drawn);
     face.finishDrawing();
     EXPECT_EQ(pixelAt(face, 3, 2), (Bgr{1, 2, 3}));
     EXPECT_EQ(pixelAt(face, 6, 4), (Bgr{4, 5, 6}));

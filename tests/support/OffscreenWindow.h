@@ -1,5 +1,7 @@
 #pragma once
 
+#include <GL/gl.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +14,16 @@
 #include "support/Pixels.h"
 
 namespace orbiline::testing {
+
+// Fills a rectangle of the current context's framebuffer with one colour, whatever the
+// projection.
+inline void fillRectangle(int x, int y, int w, int h, Bgr colour) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClearColor(colour[2] / 255.0f, colour[1] / 255.0f, colour[0] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
 
 // A window's drawing surface without a display: an off-screen context whose framebuffer stays
 // as drawing leaves it, read back on request in the pictures' layout.

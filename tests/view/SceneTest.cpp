@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 #include "view/Scene.h"
 #include "view/SceneLayout.h"
+#include "view/ViewRender.h"
 
 namespace orbiline {
 namespace {
@@ -135,6 +136,26 @@ TEST(SceneLayout, PaletteSpreadsTheColourBitsAndKeepsTheSystemColours) {
     EXPECT_EQ(small[7], (PaletteEntry{0x24, 0x24, 0x49, 0}));
 }
 
+// With a 90° view of a face's size looking straight at a face, each ray goes through a texel
+// centre: the view is that face, texel for texel, however the rows are shared out.
+TEST(ViewRender, SquareViewOfAFaceShowsItTexelForTexel) {
+    constexpr int side = 512;
+    const auto map = testing::paintedMap(side, testing::scrambled);
+    struct Case {
+        float hDegrees;
+        int face;
+    };
+    for (const Case c : {Case{0, front}, Case{-90, right}, Case{90, left}, Case{180, back}}) {
+        RawImage view({side, side});
+        renderView(*map, {radiansOf(c.hDegrees), 0}, {radiansOf(90), radiansOf(90)}, view);
+        const BGRImage& face = *map->face(c.face);
+        for (int y = 0; y < side; ++y) {
+            ASSERT_TRUE(std::equal(view.row(y), view.row(y) + 3 * side, face.row(y)))
+                << "h " << c.hDegrees << ", row " << y;
+        }
+    }
+}
+
 constexpr Bgr frontColour = {20, 140, 250};
 
 // Each face one colour: front orange, the others grey levels of their own.
@@ -257,6 +278,23 @@ TEST_F(SceneWindow, FullPaintCoversEveryPixel) {
         for (int x = 0; x < shown.width; ++x) ASSERT_NE(pixelAt(shown, x, y), (Bgr{255, 0, 255})) << x << "," << y;
 }
 
+TEST_F(SceneWindow, ClientAreaWithoutRoomForTheViewDrawsTheRest) {
+    initialise();
+    paint(true);
+    for (ImageSize client : {ImageSize{100, 60}, ImageSize{69, 87}, ImageSize{0, 0}}) {
+        scene.Resize(client);
+        scene.timer(Scene::reRenderTimer);
+        paint(true);
+        EXPECT_EQ(scene.viewImage(), nullptr) << client.width << "x" << client.height;
+    }
+    scene.Resize({500, 400});
+    scene.timer(Scene::reRenderTimer);
+    paint(true);
+    ASSERT_NE(scene.viewImage(), nullptr);
+    EXPECT_EQ(scene.viewImage()->size(), (ImageSize{431, 313}));
+    EXPECT_EQ(surface.offscreen.pixel(30 + 215, 46 + 156), frontColour);
+}
+
 TEST_F(SceneWindow, RefreshRendersOnlyTheViewAndAtHalfResolutionWhileDragging) {
     initialise();
     paint(true);
@@ -269,11 +307,7 @@ TEST_F(SceneWindow, RefreshRendersOnlyTheViewAndAtHalfResolutionWhileDragging) {
     EXPECT_EQ(surface.invalidated[0], (platform::WindowRect{30, 41, 461, 354}));
 
     // Covers a button: a partial paint leaves it alone as it is not marked.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(30, 360, 40, 30);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    testing::fillRectangle(30, 360, 40, 30, {0, 0, 0});
 
     view = {radiansOf(-90), 0};  // the right face fills the view
     scene.setHalfResolution(true);

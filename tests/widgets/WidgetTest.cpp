@@ -14,6 +14,7 @@ namespace orbiline {
 namespace {
 
 using testing::Bgr;
+using testing::fillRectangle;
 using testing::OffscreenWindow;
 using testing::pixelAt;
 using testing::setPixel;
@@ -22,14 +23,6 @@ using testing::setPixel;
 constexpr Bgr backdrop = {10, 60, 220};
 constexpr Bgr otherBackdrop = {240, 30, 5};
 
-void fill(int x, int y, int w, int h, Bgr colour) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    glClearColor(colour[2] / 255.0f, colour[1] / 255.0f, colour[0] / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-}
-
 // A window of the given size set up as the scene sets up its own, filled with one colour.
 class WidgetWindow : public ::testing::Test {
 protected:
@@ -37,7 +30,7 @@ protected:
         window_ = std::make_unique<OffscreenWindow>(size);
         ASSERT_TRUE(window_->makeCurrent());
         setWindowCoordinates(size);
-        fill(0, 0, size.width, size.height, colour);
+        fillRectangle(0, 0, size.width, size.height, colour);
     }
     OffscreenWindow& window() { return *window_; }
 
@@ -225,7 +218,7 @@ TEST_F(WidgetWindow, ButtonKeepsTheColoursBehindItAndRedrawsFromItsCache) {
     EXPECT_EQ(window().pixel(at.x + 3, at.y + 2), buttonPixel(3, 2));
 
     // A partial redraw neither reads what is now behind the button nor composes anew.
-    fill(0, 0, 64, 48, otherBackdrop);
+    fillRectangle(0, 0, 64, 48, otherBackdrop);
     button.draw(size, false);
     EXPECT_EQ(window().pixel(at.x, at.y), backdrop);
     EXPECT_EQ(window().pixel(at.x - 1, at.y), otherBackdrop);
@@ -235,7 +228,7 @@ TEST_F(WidgetWindow, ButtonKeepsTheColoursBehindItAndRedrawsFromItsCache) {
     EXPECT_EQ(window().pixel(at.x, at.y), backdrop);
     EXPECT_EQ(window().pixel(at.x + 3, at.y), brighten(buttonPixel(3, 0)));
     // Only a refresh reads the window again.
-    fill(0, 0, 64, 48, otherBackdrop);
+    fillRectangle(0, 0, 64, 48, otherBackdrop);
     button.draw(size, true);
     EXPECT_EQ(window().pixel(at.x, at.y), otherBackdrop);
     EXPECT_EQ(window().pixel(at.x + 1, at.y), blend(buttonPixel(1, 0), otherBackdrop, 201));
@@ -323,9 +316,14 @@ TEST_F(WidgetWindow, BevelTintsTheScreenOnceAndRedrawsItsCachedStrips) {
     check("first draw", grey);
     bevel.draw({40, 30}, false);
     check("partial redraw: not tinted twice", grey);
-    fill(0, 0, 40, 30, {0, 0, 0});
+    fillRectangle(0, 0, 40, 30, {0, 0, 0});
     bevel.draw({40, 30}, false);
     check("partial redraw over other pixels: the cached strips", {0, 0, 0});
+    // A refresh tints what is on screen now.
+    fillRectangle(0, 0, 40, 30, {100, 100, 100});
+    bevel.draw({40, 30}, true);
+    EXPECT_EQ(window().pixel(12, 4)[0], (100 * 205 + 13005) >> 8);
+    EXPECT_EQ(window().pixel(12, 15)[0], (100 * 77) >> 8);
     EXPECT_FALSE(bevel.hitTest({40, 30}, {12, 9}));
 }
 
