@@ -158,20 +158,26 @@ std::optional<std::string> DebugReceiver::receive() {
     if (stopped_) return std::nullopt;
     std::vector<char> buffer(debugTextLimit + 1);
     for (;;) {
-        pollfd waits[2] = {{socket_.get(), POLLIN, 0}, {signals_.get(), POLLIN, 0}};
-        if (::poll(waits, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            throw DebugReceiverError("Waiting for debug output failed: " + lastSystemErrorText() + ".");
+        if (!stopRequested_) {
+            pollfd waits[2] = {{socket_.get(), POLLIN, 0}, {signals_.get(), POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                throw DebugReceiverError("Waiting for debug output failed: " + lastSystemErrorText() + ".");
+            }
+            if (waits[1].revents != 0 && takeStopSignals(signals_.get())) stopRequested_ = true;
         }
-        if (waits[1].revents != 0 && takeStopSignals(signals_.get())) {
-            stopped_ = true;
-            return std::nullopt;
-        }
-        if (waits[0].revents == 0) continue;
+        // Texts sent before the stop signal are still delivered.
         const ssize_t size = ::recv(socket_.get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (size < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            throw DebugReceiverError("Receiving debug output failed: " + lastSystemErrorText() + ".");
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN) {
+                throw DebugReceiverError("Receiving debug output failed: " + lastSystemErrorText() + ".");
+            }
+            if (stopRequested_) {
+                stopped_ = true;
+                return std::nullopt;
+            }
+            continue;
         }
         std::string text(buffer.data(), static_cast<std::size_t>(size));
         if (!text.empty() && text.back() == '\0') text.pop_back();

@@ -42,7 +42,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Waits for the next text (without a terminating zero byte a sender may have added);
-    // nothing once a stop signal has arrived.
+    // nothing once a stop signal has arrived and the texts sent before it are delivered.
     std::optional<std::string> receive();
 
 private:
@@ -55,6 +55,7 @@ private:
     Descriptor signals_;
     bool bound_ = false;
     bool signalsBlocked_ = false;
+    bool stopRequested_ = false;
     bool stopped_ = false;
 };
 
