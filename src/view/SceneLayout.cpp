@@ -38,10 +38,11 @@ void doubleHalfImage(BGRImage& view, const BGRImage& half) {
             continue;
         }
         const std::uint8_t* from = half.row(y / 2);
-        for (std::int32_t x = view.width - 1; x >= 0; --x) {
+        for (std::int32_t x = (view.width - 1) / 2; x >= 0; --x) {
             std::uint8_t pixel[3];
-            std::memcpy(pixel, from + 3 * (x / 2), 3);
-            std::memcpy(to + 3 * x, pixel, 3);
+            std::memcpy(pixel, from + 3 * x, 3);
+            if (2 * x + 1 < view.width) std::memcpy(to + 6 * x + 3, pixel, 3);
+            std::memcpy(to + 6 * x, pixel, 3);
         }
     }
 }
