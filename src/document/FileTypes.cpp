@@ -196,15 +196,20 @@ void ReadTargaOrPCXFile(const std::string& fileName, ImageAllocator allocator, v
 
 void WriteTargaAndPCXFiles(const std::string& fileName, const ImageSize& size, std::int32_t stride,
                            std::int32_t bytesPerPixel, const std::uint8_t* pixels) {
-    // Only a dot of the file name itself starts the extension, never one of its folder.
-    const std::size_t slash = fileName.find_last_of('/');
-    const std::size_t dot = fileName.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        throw ioException(fileName, IoErrorKind::opening);
-    const std::string stem = fileName.substr(0, dot);
+    const std::optional<std::size_t> dot = extensionStart(fileName);
+    if (!dot) throw ioException(fileName, IoErrorKind::opening);
+    const std::string stem = fileName.substr(0, *dot);
     if (bytesPerPixel != 3) throw ioException(stem + ".pcx", IoErrorKind::writing);
     WritePcxFace(stem + ".pcx", size, stride, pixels);
     WriteTargaFile(stem + ".tga", size, stride, bytesPerPixel, pixels);
+}
+
+std::optional<std::size_t> extensionStart(std::string_view fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = fileName.find_last_of('.');
+    if (dot == std::string_view::npos || dot < nameStart) return std::nullopt;
+    return dot;
 }
 
 std::string patternExtension(std::string_view pattern) {

@@ -110,5 +110,8 @@ void WriteTargaAndPCXFiles(const std::string& fileName, const ImageSize& size, s
 
 // The extension of a type's face files: the text from the last "." of its pattern.
 std::string patternExtension(std::string_view pattern);
+// Where the extension of a face file's name starts: its last "." within the file name itself,
+// never one of its folder; none when the file name has no dot.
+std::optional<std::size_t> extensionStart(std::string_view fileName);
 
 }  // namespace orbiline

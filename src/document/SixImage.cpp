@@ -10,15 +10,6 @@ namespace orbiline {
 
 namespace {
 
-// The extension of a face file: from the last "." of the file name itself, never of its folder.
-std::optional<std::string> fileNameExtension(const std::string& fileName) {
-    const std::size_t slash = fileName.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = fileName.find_last_of('.');
-    if (dot == std::string::npos || dot < nameStart) return std::nullopt;
-    return fileName.substr(dot);
-}
-
 // Up and down are stored turned; a non-square face is first stretched to a square.
 void writeTurned(const WritableFileType& type, const std::string& name, BGRImage& face,
                  int direction) {
@@ -115,8 +106,8 @@ int SixImage::openFile(platform::WindowRef, int type, const std::string& fileNam
 
     const platform::WaitCursor waitCursor;
     for (auto& image : faces) image.reset();
-    const std::string extension =
-        fileNameExtension(fileName).value_or(patternExtension(readType->pattern));
+    const std::optional<std::size_t> dot = extensionStart(fileName);
+    const std::string extension = dot ? fileName.substr(*dot) : patternExtension(readType->pattern);
     const std::string base = readBaseName(fileName, type);
 
     int lastRead = -1;
