@@ -310,10 +310,8 @@ void WriteTargaFile(const std::string& fileName, const ImageSize& size, std::int
     }
     std::uint8_t header[headerBytes] = {};
     header[2] = 2;
-    header[12] = static_cast<std::uint8_t>(size.width & 0xff);
-    header[13] = static_cast<std::uint8_t>(size.width >> 8);
-    header[14] = static_cast<std::uint8_t>(size.height & 0xff);
-    header[15] = static_cast<std::uint8_t>(size.height >> 8);
+    putLittle16(header + 12, static_cast<std::uint32_t>(size.width));
+    putLittle16(header + 14, static_cast<std::uint32_t>(size.height));
     header[16] = bytesPerPixel == 3 ? 24 : 32;
 
     PictureFileWriter file(fileName);
