@@ -1,6 +1,7 @@
 #include "platform/Wait.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <poll.h>
 #include <vector>
 
@@ -14,7 +15,11 @@ std::ptrdiff_t pollFirst(std::span<const WaitHandle> handles, int timeoutMillise
     std::transform(handles.begin(), handles.end(), polled.begin(), [](WaitHandle handle) {
         return pollfd{handle.descriptor, POLLIN, 0};
     });
-    const int ready = ::poll(polled.data(), polled.size(), timeoutMilliseconds);
+    int ready = 0;
+    // A signal handled meanwhile is no failure of the wait.
+    do {
+        ready = ::poll(polled.data(), polled.size(), timeoutMilliseconds);
+    } while (ready < 0 && errno == EINTR);
     if (ready < 0) return -1;
     const auto first = std::find_if(polled.begin(), polled.end(),
                                     [](const pollfd& entry) { return entry.revents != 0; });
