@@ -165,7 +165,12 @@ public:
 protected:
     void initializeGL() override {
         created_ = client_.surfaceCreated(*this);
-        if (!created_) QCoreApplication::exit(1);
+        // Queued: the first initialisation runs before the event loop, which would miss a plain
+        // exit and leave a window that draws nothing.
+        if (!created_) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        }
     }
     void resizeGL(int, int) override {
         if (created_) client_.surfaceResized(clientSize());

@@ -84,5 +84,29 @@ TEST(SceneWindow, ShowsTheCubeMapAndTurnsWithTheArrowKeys) {
                          [&] { return shownPixel(*surface, 30 + 150, 46 + 150) == centreColour; }));
 }
 
+// A window whose drawing cannot be set up ends the program's run with a failure, even though it
+// is set up before the run starts.
+TEST(SceneWindow, AWindowThatCannotBeSetUpEndsTheRunWithAFailure) {
+    int argc = 1;
+    char name[] = "scene_window_tests";
+    char* argv[] = {name, nullptr};
+    const auto application = platform::GuiApplication::open(argc, argv);
+    if (application == nullptr) GTEST_SKIP() << "no display";
+
+    struct Refusing final : platform::SceneSurfaceClient {
+        platform::GuiApplication* application = nullptr;
+        bool surfaceCreated(platform::SceneSurface&) override { return false; }
+        void surfaceResized(platform::PixelSize) override {}
+        void surfacePaint() override {}
+        void surfaceDestroyed() override {}
+        void timer(int) override { application->quit(2); }  // the run was never ended
+    } client;
+    client.application = application.get();
+    const auto surface = platform::createSceneSurface(client);
+    surface->setTimer(1, 10000);
+    surface->show();
+    EXPECT_EQ(application->run(), 1);
+}
+
 }  // namespace
 }  // namespace orbiline
