@@ -180,9 +180,11 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
+        const int key = editorKey(event->key());
+        // Keys the editor has no code for go on to the window around the surface.
+        if (key == 0) return QOpenGLWidget::keyPressEvent(event);
         const Qt::KeyboardModifiers modifiers = event->modifiers();
-        client_.keyDown({editorKey(event->key()), modifiers.testFlag(Qt::ShiftModifier),
-                         modifiers.testFlag(Qt::ControlModifier)});
+        client_.keyDown({key, modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier)});
     }
     void mouseMoveEvent(QMouseEvent* event) override { mouse(MouseAction::move, event); }
     void mousePressEvent(QMouseEvent* event) override {

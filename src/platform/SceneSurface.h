@@ -37,7 +37,7 @@ constexpr int down = 0x28;
 }  // namespace keys
 
 struct KeyEvent {
-    int key = 0;  // a code of `keys`, an upper-case letter or digit, 0 for others
+    int key = 0;  // a code of `keys`, an upper-case letter or digit
     bool shift = false;
     bool control = false;
 };
