@@ -19,17 +19,6 @@ inline constexpr const char* alreadyRunningText =
     "If you can't find the other copy of Orbiline,\ntry the 'Launch Orbiline' plugin command in "
     "your paint program,\nor try exiting your paint program.";
 
-// A runtime folder of the test's own, so that it never meets a real editor or another test.
-class PrivateRuntimeFolder {
-public:
-    PrivateRuntimeFolder() : variable_("XDG_RUNTIME_DIR", folder_.path().c_str()) {}
-    std::filesystem::path channelFolder() const { return folder_.path() / "orbiline"; }
-
-private:
-    TemporaryFolder folder_;
-    ScopedVariable variable_;
-};
-
 // Window input that never comes. A wait gives up after `limit`, as if input had come, so that a
 // test fails rather than hangs when the other side never answers.
 class PatientWindowInput final : public platform::WindowInput {
