@@ -74,6 +74,15 @@ protected:
         }
     }
 
+    // A plug-in's request after whatever went before reaches the editor, and the plug-in ends well.
+    void expectRequestGetsThrough() {
+        ChildProcess child = plugin({"send", "--request", "20"});
+        const std::optional<testing::ReceivedRequest> received = receiveNextRequest();
+        ASSERT_TRUE(received);
+        EXPECT_EQ(received->first.code, 20);
+        EXPECT_EQ(finish(child), (ProcessEnd{false, 0})) << fileText(errors());
+    }
+
     std::string picture(const char* name, const RGBPicture& content) {
         const std::string path = files.file(name);
         writeRGBPicture(path, content);
@@ -187,11 +196,7 @@ TEST_F(PluginProcess, SecondEditorIsRefusedAndTheFirstGoesOn) {
     EXPECT_EQ(fileText(errors()), std::string(testing::alreadyRunningText) + "\n");
     EXPECT_EQ(fileText(output()), "");
 
-    ChildProcess child = plugin({"send", "--request", "20"});
-    const std::optional<testing::ReceivedRequest> received = receiveNextRequest();
-    ASSERT_TRUE(received);
-    EXPECT_EQ(received->first.code, 20);
-    EXPECT_EQ(finish(child), (ProcessEnd{false, 0})) << fileText(errors());
+    expectRequestGetsThrough();
 }
 
 TEST_F(PluginProcess, PluginKilledDuringATransferLeavesTheChannelIdle) {
@@ -228,11 +233,7 @@ TEST_F(PluginProcess, EditorCancelsWhileThePluginWaitsForTheView) {
     EXPECT_EQ(fileText(errors()), "orbiline-plugin: Orbiline cancelled\n");
     EXPECT_FALSE(std::filesystem::exists(files.file("never.bmp")));
 
-    ChildProcess next = plugin({"send", "--request", "20"});
-    const std::optional<testing::ReceivedRequest> received = receiveNextRequest();
-    ASSERT_TRUE(received);
-    EXPECT_EQ(received->first.code, 20);
-    EXPECT_EQ(finish(next), (ProcessEnd{false, 0})) << fileText(errors());
+    expectRequestGetsThrough();
 }
 
 TEST_F(PluginProcess, PluginCancelsWhileTheEditorWaits) {
@@ -291,11 +292,7 @@ TEST_F(PluginProcess, EditorKilledLeavesNothingThatStopsTheNext) {
     EXPECT_EQ(fileText(errors()), "orbiline-plugin: Orbiline is not running\n");
 
     openEditor();
-    ChildProcess child = plugin({"send", "--request", "20"});
-    const std::optional<testing::ReceivedRequest> received = receiveNextRequest();
-    ASSERT_TRUE(received);
-    EXPECT_EQ(received->first.code, 20);
-    EXPECT_EQ(finish(child), (ProcessEnd{false, 0})) << fileText(errors());
+    expectRequestGetsThrough();
 }
 
 }  // namespace
