@@ -251,12 +251,6 @@ TEST_F(SixImageTest, LongFolderNamesAndDottedFoldersAreReadWhole) {
     EXPECT_TRUE(samePixels(*loaded->face(front), *map->face(front)));
 }
 
-}  // namespace
-}  // namespace orbiline
-
-namespace orbiline {
-namespace {
-
 TEST(SixImageResize, DoublingRepeatsEachPixelAndSameSizeKeepsTheFace) {
     SixImage map({4, 4}, {4, 4});
     for (int f = 0; f < faceCount; ++f) {

@@ -1,17 +1,16 @@
 #include "pcx/Colormap.h"
 #include "pcx/Palette.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace orbiline {
 namespace {
 
-using Bgr = std::array<std::uint8_t, 3>;
+using testing::Bgr;
 
 Palette paletteOf(const std::vector<Bgr>& colours) {
     std::vector<std::uint8_t> bytes;
@@ -25,7 +24,7 @@ std::unique_ptr<RawImage> pictureOf(const std::vector<std::vector<Bgr>>& rows) {
         ImageSize{static_cast<std::int32_t>(rows[0].size()), static_cast<std::int32_t>(rows.size())});
     for (std::size_t y = 0; y < rows.size(); ++y)
         for (std::size_t x = 0; x < rows[y].size(); ++x)
-            std::memcpy(image->row(static_cast<std::int32_t>(y)) + x * 3, rows[y][x].data(), 3);
+            testing::setPixel(*image, static_cast<int>(x), static_cast<int>(y), rows[y][x]);
     return image;
 }
 

@@ -126,8 +126,7 @@ TEST_F(PcxFileTest, WrittenLayout) {
 
     // Top row first, each the plain mapping of the face's pixels.
     const std::vector<Bytes> rows = decodeRowsSeparately(file, 255, 6);
-    std::vector<std::uint8_t> indices(255 * 6);
-    palette.MapImage(face, indices);
+    const std::vector<std::uint8_t> indices = testing::faceIndices(palette, face, 0);
     for (std::size_t k = 0; k < rows.size(); ++k)
         EXPECT_EQ(rows[k], Bytes(indices.begin() + static_cast<std::ptrdiff_t>((5 - k) * 255),
                                  indices.begin() + static_cast<std::ptrdiff_t>((6 - k) * 255)))
@@ -169,12 +168,7 @@ TEST_F(PcxFileTest, ReadsBackThePaletteColoursOfItsIndices) {
     const auto palette = QuakePalette();
     for (const std::uint32_t dither : {0u, 100u, 255u}) {
         WritePcxFace(path("face.pcx"), face.size(), face.stride, face.pixels, *palette, dither, false);
-        std::vector<std::uint8_t> indices(40 * 30);
-        if (dither == 0) {
-            palette->MapImage(face, indices);
-        } else {
-            palette->DitherImage(face, indices, dither);
-        }
+        const std::vector<std::uint8_t> indices = testing::faceIndices(*palette, face, dither);
         const DecodedPicture decoded = readBack(path("face.pcx"));
         ASSERT_EQ(decoded.size, face.size());
         for (std::int32_t y = 0; y < 30; ++y) {

@@ -111,12 +111,7 @@ TEST_F(PcxInteropTest, OurFilesShowExactlyOurPaletteColours) {
         const std::string path = file("ours.pcx");
         WritePcxFace(path, face.size(), face.stride, face.pixels, *c.palette, c.dither, false);
         testing::runImageMagick("convert " + path + " -depth 8 rgb:" + path + ".rgb");
-        std::vector<std::uint8_t> indices(37 * 23);
-        if (c.dither == 0) {
-            c.palette->MapImage(face, indices);
-        } else {
-            c.palette->DitherImage(face, indices, c.dither);
-        }
+        const std::vector<std::uint8_t> indices = testing::faceIndices(*c.palette, face, c.dither);
         Bytes expected;
         for (std::int32_t y = face.height - 1; y >= 0; --y)
             for (std::int32_t x = 0; x < face.width; ++x) {

@@ -5,8 +5,20 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace orbiline::testing {
+
+// The palette indices a face is written with: its plain mapping for dither 0, else dithered.
+inline std::vector<std::uint8_t> faceIndices(const Palette& palette, const BGRImage& face, std::uint32_t dither) {
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(face.width) * static_cast<std::size_t>(face.height));
+    if (dither == 0) {
+        palette.MapImage(face, indices);
+    } else {
+        palette.DitherImage(face, indices, dither);
+    }
+    return indices;
+}
 
 // Settings files of the test's own, no run-time overrides, and a folder for files.
 class PcxSettings {

@@ -6,6 +6,7 @@
 #include "platform/SystemError.h"
 #include "platform/Wait.h"
 #include "support/TestSupport.h"
+#include "support/WindowInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -94,17 +95,11 @@ TEST_F(ChannelObjects, WatchSeesAProcessEndEvenWhenItIsGoneAlready) {
     EXPECT_TRUE(late->ended());
 }
 
-class CountingInput final : public WindowInput {
-public:
-    void waitWithInput(std::span<const WaitHandle>) override { ++calls; }
-    int calls = 0;
-};
-
 TEST_F(ChannelObjects, WaitPrefersTheFirstHandleAndTurnsToInputLate) {
     NamedEvent first = NamedEvent::create(name("first"));
     NamedEvent second = NamedEvent::create(name("second"));
     const std::array handles{first.waitHandle(), second.waitHandle()};
-    CountingInput input;
+    testing::QueuedWindowInput input;
 
     second.set();
     WaitResult result = waitForFirst(handles, 100ms, &input);

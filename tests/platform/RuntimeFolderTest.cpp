@@ -34,10 +34,9 @@ std::string refusal() {
 
 class RuntimeFolderTest : public ::testing::Test {
 protected:
-    fs::path expected() const { return base_.path() / "orbiline"; }
+    fs::path expected() const { return runtime_.orbilineFolder(); }
 
-    testing::TemporaryFolder base_;
-    testing::ScopedVariable runtime_{"XDG_RUNTIME_DIR", base_.path().c_str()};
+    testing::PrivateRuntimeFolder runtime_;
 };
 
 TEST_F(RuntimeFolderTest, MadeForItsOwnerAloneAndFoundAgain) {
@@ -104,7 +103,7 @@ TEST_F(RuntimeFolderTest, AFolderOfAnotherUserIsRefused) {
 }
 
 TEST_F(RuntimeFolderTest, AMissingBaseFolderIsReported) {
-    setEnvironmentVariable("XDG_RUNTIME_DIR", (base_.path() / "gone").c_str());
+    setEnvironmentVariable("XDG_RUNTIME_DIR", (runtime_.base() / "gone").c_str());
     EXPECT_THAT(refusal(), HasSubstr("gone/orbiline cannot be made: No such file"));
 }
 

@@ -3,13 +3,11 @@
 #include "pluginlink/IpcBlockChecks.h"
 #include "pluginlink/IpcChannel.h"
 #include "pluginlink/RGBPicture.h"
-#include "platform/Wait.h"
 #include "support/TestSupport.h"
+#include "support/WindowInputs.h"
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 namespace orbiline::testing {
 
@@ -18,38 +16,6 @@ inline constexpr const char* alreadyRunningText =
     "Orbiline is already running.\n\nOnly one copy of Orbiline may be running at any time.\n\n"
     "If you can't find the other copy of Orbiline,\ntry the 'Launch Orbiline' plugin command in "
     "your paint program,\nor try exiting your paint program.";
-
-// A runtime folder of the test's own, so that it never meets a real editor or another test.
-class PrivateRuntimeFolder {
-public:
-    PrivateRuntimeFolder() : variable_("XDG_RUNTIME_DIR", folder_.path().c_str()) {}
-    std::filesystem::path channelFolder() const { return folder_.path() / "orbiline"; }
-
-private:
-    TemporaryFolder folder_;
-    ScopedVariable variable_;
-};
-
-// Window input that never comes. A wait gives up after `limit`, as if input had come, so that a
-// test fails rather than hangs when the other side never answers.
-class PatientWindowInput final : public platform::WindowInput {
-public:
-    explicit PatientWindowInput(std::chrono::milliseconds waitLimit = std::chrono::seconds(20))
-        : limit(waitLimit) {}
-    void waitWithInput(std::span<const platform::WaitHandle> handles) override {
-        ++calls;
-        platform::waitForAny(handles, limit);
-    }
-    std::chrono::milliseconds limit;
-    int calls = 0;
-};
-
-// Window input that is always queued already.
-class QueuedWindowInput final : public platform::WindowInput {
-public:
-    void waitWithInput(std::span<const platform::WaitHandle>) override { ++calls; }
-    int calls = 0;
-};
 
 // A picture of random pixels.
 RGBPicture randomPicture(ImageSize size, unsigned seed = 1);

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(Channel, ObjectsBelongToTheUserAlone) {
     namespace fs = std::filesystem;
-    const fs::path channelFolder = folder.channelFolder();
+    const fs::path channelFolder = folder.orbilineFolder();
     EXPECT_EQ(fs::status(channelFolder).permissions(), fs::perms::owner_all);
     for (const char* name : {"Kavrel_Orbiline", "Kavrel_Orbiline.lock", "Kavrel_Orbiline_appRead",
                              "Kavrel_Orbiline_pluginCancel"}) {
@@ -231,14 +231,14 @@ class Connection : public ::testing::Test {
 protected:
     // A block as a broken or foreign editor might have left it.
     void leaveBlock(std::size_t size, std::uint16_t version, std::uint32_t editorProcess) {
-        std::filesystem::create_directories(folder.channelFolder());
-        std::filesystem::permissions(folder.channelFolder(), std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(folder.orbilineFolder());
+        std::filesystem::permissions(folder.orbilineFolder(), std::filesystem::perms::owner_all);
         std::vector<char> bytes(size, 0);
         IpcBlock header{};
         header.version = version;
         header.appProcessId = editorProcess;
         std::memcpy(bytes.data(), &header, std::min(size, sizeof header));
-        std::ofstream(folder.channelFolder() / "Kavrel_Orbiline", std::ios::binary)
+        std::ofstream(folder.orbilineFolder() / "Kavrel_Orbiline", std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(size));
     }
 
@@ -258,25 +258,25 @@ TEST_F(Connection, TellsWhyThereIsNoChannel) {
 
 TEST_F(Connection, EditorReplacesWhatADeadEditorLeft) {
     leaveBlock(1000, 99, platform::currentProcessId());
-    std::ofstream(folder.channelFolder() / "Kavrel_Orbiline_appWrite") << "not an event";
-    std::ofstream(folder.channelFolder() / "Kavrel_Orbiline.new") << "half made";
+    std::ofstream(folder.orbilineFolder() / "Kavrel_Orbiline_appWrite") << "not an event";
+    std::ofstream(folder.orbilineFolder() / "Kavrel_Orbiline.new") << "half made";
     std::unique_ptr<IpcChannel> editor;
     ASSERT_EQ(OpenIpcChannel(editor), std::nullopt);
-    EXPECT_EQ(std::filesystem::file_size(folder.channelFolder() / "Kavrel_Orbiline"), 196932u);
-    EXPECT_FALSE(std::filesystem::exists(folder.channelFolder() / "Kavrel_Orbiline.new"));
+    EXPECT_EQ(std::filesystem::file_size(folder.orbilineFolder() / "Kavrel_Orbiline"), 196932u);
+    EXPECT_FALSE(std::filesystem::exists(folder.orbilineFolder() / "Kavrel_Orbiline.new"));
     PluginConnection connection = OpenPluginChannel();
     ASSERT_EQ(connection.failure, PluginConnection::Failure::none) << connection.detail;
     EXPECT_EQ(setEvents(*editor), idle);
 }
 
 TEST_F(Connection, UnsafeRuntimeFolderIsRefusedWithItsReason) {
-    std::filesystem::create_directories(folder.channelFolder());
-    std::filesystem::permissions(folder.channelFolder(), std::filesystem::perms::all);
+    std::filesystem::create_directories(folder.orbilineFolder());
+    std::filesystem::permissions(folder.orbilineFolder(), std::filesystem::perms::all);
     std::unique_ptr<IpcChannel> editor;
     const std::optional<std::string> text = OpenIpcChannel(editor);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->rfind("Orbiline couldn't create or open shared memory.\n\n", 0), 0u) << *text;
-    EXPECT_NE(text->find(folder.channelFolder().string() + " has mode 0777"), std::string::npos) << *text;
+    EXPECT_NE(text->find(folder.orbilineFolder().string() + " has mode 0777"), std::string::npos) << *text;
     EXPECT_EQ(OpenPluginChannel().failure, PluginConnection::Failure::unusable);
 }
 

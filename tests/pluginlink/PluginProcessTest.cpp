@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -18,6 +19,16 @@ using platform::ProcessEnd;
 using testing::randomPicture;
 
 constexpr float degrees = 3.1415927f * 0.0055555557f;
+
+// Whether done() comes true within 20 seconds, looked at every millisecond.
+bool eventually(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
 
 std::string fileText(const std::filesystem::path& path) {
     const std::vector<unsigned char> bytes = testing::readFileBytes(path.string());
@@ -61,6 +72,15 @@ protected:
             if (received || editor->block().request != statusPeerEnded) return received;
             editor->clearStatus();
         }
+    }
+
+    // A plug-in's request after whatever went before reaches the editor, and the plug-in ends well.
+    void expectRequestGetsThrough() {
+        ChildProcess child = plugin({"send", "--request", "20"});
+        const std::optional<testing::ReceivedRequest> received = receiveNextRequest();
+        ASSERT_TRUE(received);
+        EXPECT_EQ(received->first.code, 20);
+        EXPECT_EQ(finish(child), (ProcessEnd{false, 0})) << fileText(errors());
     }
 
     std::string picture(const char* name, const RGBPicture& content) {
@@ -176,11 +196,7 @@ TEST_F(PluginProcess, SecondEditorIsRefusedAndTheFirstGoesOn) {
     EXPECT_EQ(fileText(errors()), std::string(testing::alreadyRunningText) + "\n");
     EXPECT_EQ(fileText(output()), "");
 
-    ChildProcess child = plugin({"send", "--request", "20"});
-    const std::optional<testing::ReceivedRequest> received = receiveNextRequest();
-    ASSERT_TRUE(received);
-    EXPECT_EQ(received->first.code, 20);
-    EXPECT_EQ(finish(child), (ProcessEnd{false, 0})) << fileText(errors());
+    expectRequestGetsThrough();
 }
 
 TEST_F(PluginProcess, PluginKilledDuringATransferLeavesTheChannelIdle) {
@@ -217,11 +233,7 @@ TEST_F(PluginProcess, EditorCancelsWhileThePluginWaitsForTheView) {
     EXPECT_EQ(fileText(errors()), "orbiline-plugin: Orbiline cancelled\n");
     EXPECT_FALSE(std::filesystem::exists(files.file("never.bmp")));
 
-    ChildProcess next = plugin({"send", "--request", "20"});
-    const std::optional<testing::ReceivedRequest> received = receiveNextRequest();
-    ASSERT_TRUE(received);
-    EXPECT_EQ(received->first.code, 20);
-    EXPECT_EQ(finish(next), (ProcessEnd{false, 0})) << fileText(errors());
+    expectRequestGetsThrough();
 }
 
 TEST_F(PluginProcess, PluginCancelsWhileTheEditorWaits) {
@@ -254,7 +266,8 @@ TEST_F(PluginProcess, PluginInPlaceOfAnEndedPeerIsNotCutOff) {
 
     const RGBPicture sent = randomPicture({600, 300}, 9);
     ChildProcess child = plugin({"send", "--request", "18", "--picture", picture("sent.bmp", sent)});
-    while (editor->block().peerProcessId != child.processId()) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(eventually([&] { return editor->block().peerProcessId == child.processId(); }))
+        << "the plug-in never connected: " << fileText(errors());
     editor->setWindowInput(&input);
     const std::optional<testing::ReceivedRequest> received = testing::receiveRequest(*editor);
     ASSERT_TRUE(received) << "request " << editor->block().request;
@@ -267,9 +280,7 @@ TEST_F(PluginProcess, EditorKilledLeavesNothingThatStopsTheNext) {
     editor.reset();
     ChildProcess killed = start(IPC_EDITOR_STAND_IN, {});
     const std::filesystem::path killedOutput = output();
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (fileText(killedOutput) != "ready\n" && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    eventually([&] { return fileText(killedOutput) == "ready\n"; });
     ASSERT_EQ(fileText(killedOutput), "ready\n");
     killed.kill();
     EXPECT_EQ(finish(killed).killed, true);
@@ -281,11 +292,7 @@ TEST_F(PluginProcess, EditorKilledLeavesNothingThatStopsTheNext) {
     EXPECT_EQ(fileText(errors()), "orbiline-plugin: Orbiline is not running\n");
 
     openEditor();
-    ChildProcess child = plugin({"send", "--request", "20"});
-    const std::optional<testing::ReceivedRequest> received = receiveNextRequest();
-    ASSERT_TRUE(received);
-    EXPECT_EQ(received->first.code, 20);
-    EXPECT_EQ(finish(child), (ProcessEnd{false, 0})) << fileText(errors());
+    expectRequestGetsThrough();
 }
 
 }  // namespace

@@ -60,8 +60,7 @@ TEST(ErrorBoxTest, ContextAndTheSystemsTextFitIn259Bytes) {
 
 class DebugPrintTest : public ::testing::Test {
 protected:
-    testing::TemporaryFolder runtime_;
-    testing::ScopedVariable variable_{"XDG_RUNTIME_DIR", runtime_.path().c_str()};
+    testing::PrivateRuntimeFolder runtime_;
 };
 
 // Must come before any test that lets the process find a receiver: that is kept for the run.

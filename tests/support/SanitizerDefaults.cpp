@@ -6,12 +6,8 @@ const char* __asan_default_options();
 const char* __lsan_default_options();
 const char* __ubsan_default_options();
 
-const char* __asan_default_options() { return "detect_leaks=1:allocator_may_return_null=1"; }
-
-const char* __lsan_default_options() {
-    return "suppressions=" ORBILINE_LSAN_SUPPRESSIONS ":print_suppressions=0";
-}
-
-const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+const char* __asan_default_options() { return ORBILINE_ASAN_OPTIONS; }
+const char* __lsan_default_options() { return ORBILINE_LSAN_OPTIONS; }
+const char* __ubsan_default_options() { return ORBILINE_UBSAN_OPTIONS; }
 
 }

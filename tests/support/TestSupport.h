@@ -3,6 +3,7 @@
 #include "platform/UserInterface.h"
 #include "support/TestFiles.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,21 @@ public:
 private:
     std::string name_;
     std::optional<std::string> saved_;
+};
+
+// XDG_RUNTIME_DIR set to a fresh folder for the test, so that it never meets a real editor,
+// viewer or another test.
+class PrivateRuntimeFolder {
+public:
+    PrivateRuntimeFolder() : variable_("XDG_RUNTIME_DIR", base_.path().c_str()) {}
+
+    const std::filesystem::path& base() const { return base_.path(); }
+    // Where the program keeps its channel, lock and sockets.
+    std::filesystem::path orbilineFolder() const { return base_.path() / "orbiline"; }
+
+private:
+    TemporaryFolder base_;
+    ScopedVariable variable_;
 };
 
 }  // namespace orbiline::testing

@@ -15,6 +15,6 @@ check "fourteen pictures" test "$(ls "$work/a" | wc -l)" -eq 14
 check "the same bytes both times" diff -r "$work/a" "$work/b"
 check "preview" expect 0 "" "$fonts" --preview "$work/preview.tga"
 check "preview is a 32-bit Targa" test "$(od -An -j16 -N1 -tu1 "$work/preview.tga" | tr -d " ")" = 32
-check "no arguments" expect 2 "usage: make-pictures" 
+check "no arguments" expect 2 "usage: make-pictures"
 check "missing font" expect 1 "cannot read the font $work/DejaVuSans-Bold.ttf" "$work" "$work/c"
 report_checks

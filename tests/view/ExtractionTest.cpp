@@ -13,16 +13,11 @@ namespace orbiline {
 namespace {
 
 using testing::Bgr;
+using testing::lookAt;
 using testing::scrambled;
 
 Bgr faceColour(int face, int, int) {
     return {static_cast<std::uint8_t>(face * 40 + 10), 0, 0};
-}
-
-void lookAt(PaintedSixImage& map, ViewAngles angles, FieldOfView fieldOfView) {
-    map.setHAngle(angles.h);
-    map.setVAngle(angles.v);
-    map.setFOV(fieldOfView);
 }
 
 TEST(Extraction, SquareNinetyDegreeViewReproducesTheFrontFace) {

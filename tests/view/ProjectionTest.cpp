@@ -46,9 +46,7 @@ private:
 std::unique_ptr<PaintedSixImage> extractedMap(int side, Bgr (*paint)(int, int, int), ViewAngles view,
                                               FieldOfView fieldOfView, ImageSize canvas) {
     auto map = testing::paintedMap(side, paint);
-    map->setHAngle(view.h);
-    map->setVAngle(view.v);
-    map->setFOV(fieldOfView);
+    testing::lookAt(*map, view, fieldOfView);
     map->extractView(canvas.width, canvas.height);
     return map;
 }
@@ -84,9 +82,7 @@ TEST(Projection, OneChangedPixelChangesExactlyThatFacePixel) {
     for (const PresetView& preset : presetViews) {
         const int ahead = std::array{front, right, back, left, up, down}[testing::at(&preset - presetViews.data())];
         const auto map = testing::paintedMap(256, scrambled);
-        map->setHAngle(preset.angles.h);
-        map->setVAngle(preset.angles.v);
-        map->setFOV(map->calculateNominalFOV({256, 256}));
+        testing::lookAt(*map, preset.angles, map->calculateNominalFOV({256, 256}));
         map->extractView(256, 256);
         const auto before = testing::faceBytes(*map);
         PaintedFile painted(*map, "view.bmp");

@@ -11,7 +11,6 @@
 
 namespace orbiline::testing {
 
-
 // An index into a byte vector from the ints a test counts with.
 constexpr std::size_t at(long index) { return static_cast<std::size_t>(index); }
 
@@ -21,7 +20,6 @@ inline Bgr scrambled(int face, int column, int row) {
             static_cast<std::uint8_t>(column * 3 + row * 5 + face * 50),
             static_cast<std::uint8_t>(column ^ row)};
 }
-
 
 // A document of six square faces, each pixel coloured by paint(face, column, row).
 inline std::unique_ptr<PaintedSixImage> paintedMap(
@@ -35,6 +33,12 @@ inline std::unique_ptr<PaintedSixImage> paintedMap(
         }
     }
     return map;
+}
+
+inline void lookAt(PaintedSixImage& map, ViewAngles angles, FieldOfView fieldOfView) {
+    map.setHAngle(angles.h);
+    map.setVAngle(angles.v);
+    map.setFOV(fieldOfView);
 }
 
 // Every face's bytes, to compare a map before and after.

@@ -265,37 +265,32 @@ TEST(BevelWidget, CornersAreMitredBetweenTheStripTints) {
     ASSERT_EQ(dark70, 60);
     ASSERT_EQ(light20, 210);
 
-    RawImage strip({10, 3});
-    std::fill_n(strip.pixels, strip.byteCount(), 200);
-    BevelWidget::tintStrip(BevelWidget::bottom, false, thickness, strip);
+    using Tints = std::array<std::array<std::uint8_t, 10>, 3>;
+    // Tints a raised strip of grey 200 and compares every channel of every pixel.
+    const auto expectTinted = [&](BevelWidget::Strip side, const char* name, const Tints& expected) {
+        RawImage strip({10, 3});
+        std::fill_n(strip.pixels, strip.byteCount(), 200);
+        BevelWidget::tintStrip(side, false, thickness, strip);
+        for (int r = 0; r < 3; ++r) {
+            for (int x = 0; x < 10; ++x) {
+                const std::uint8_t v = expected[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)];
+                EXPECT_EQ(pixelAt(strip, x, r), (Bgr{v, v, v})) << name << " " << x << "," << r;
+            }
+        }
+    };
     // Raised: bottom dark 70 %, left dark 20 %, right dark 40 %. Row 0 has the side tint only
     // in column 0 of each corner; row 2 in columns 0 to 2.
-    const std::array<std::array<std::uint8_t, 10>, 3> bottom = {{
+    expectTinted(BevelWidget::bottom, "bottom", {{
         {dark20, dark70, dark70, dark70, dark70, dark70, dark70, dark70, dark70, dark40},
         {dark20, dark20, dark70, dark70, dark70, dark70, dark70, dark70, dark40, dark40},
         {dark20, dark20, dark20, dark70, dark70, dark70, dark70, dark40, dark40, dark40},
-    }};
-    for (int r = 0; r < 3; ++r) {
-        for (int x = 0; x < 10; ++x)
-            EXPECT_EQ(pixelAt(strip, x, r)[1],
-                      bottom[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)])
-                << "bottom " << x << "," << r;
-    }
-
-    std::fill_n(strip.pixels, strip.byteCount(), 200);
-    BevelWidget::tintStrip(BevelWidget::top, false, thickness, strip);
+    }});
     // Raised top: light 20 %; in its highest row (r = 2) the left tint covers columns 0 and 1.
-    const std::array<std::array<std::uint8_t, 10>, 3> top = {{
+    expectTinted(BevelWidget::top, "top", {{
         {dark20, dark20, dark20, light20, light20, light20, light20, dark40, dark40, dark40},
         {dark20, dark20, dark20, light20, light20, light20, light20, dark40, dark40, dark40},
         {dark20, dark20, light20, light20, light20, light20, light20, light20, dark40, dark40},
-    }};
-    for (int r = 0; r < 3; ++r) {
-        for (int x = 0; x < 10; ++x)
-            EXPECT_EQ(pixelAt(strip, x, r)[0],
-                      top[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)])
-                << "top " << x << "," << r;
-    }
+    }});
 }
 
 TEST_F(WidgetWindow, BevelTintsTheScreenOnceAndRedrawsItsCachedStrips) {
