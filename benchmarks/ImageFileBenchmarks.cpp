@@ -1,7 +1,7 @@
 #include "images/BmpFile.h"
+#include "images/PictureFileIo.h"
 #include "images/TargaFile.h"
 #include "platform/AtomicFile.h"
-#include "platform/WholeFile.h"
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
 
@@ -42,13 +42,6 @@ Bytes skyPixels() {
         }
     }
     return pixels;
-}
-
-// The file's bytes in memory, read the way the picture readers read them.
-platform::WholeFile readAll(const std::string& path) {
-    platform::WholeFile file;
-    if (file.read(path) != platform::WholeFile::Status::ok) std::abort();
-    return file;
 }
 
 // Each run its own folder, so that runs side by side leave each other's files alone.
@@ -104,7 +97,7 @@ void readFile(benchmark::State& state) {
 }
 
 void readMemory(benchmark::State& state) {
-    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const platform::WholeFile source = readPictureFile(files()[state.range(0)]);
     const std::span<const std::uint8_t> bytes = source.bytes();
     for (auto _ : state) {
         Destination destination{.fill = std::nullopt};
@@ -131,7 +124,7 @@ void stbFile(benchmark::State& state) {
 }
 
 void stbMemory(benchmark::State& state) {
-    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const platform::WholeFile source = readPictureFile(files()[state.range(0)]);
     const std::span<const std::uint8_t> bytes = source.bytes();
     for (auto _ : state) {
         int width = 0, height = 0, channels = 0;
@@ -148,7 +141,7 @@ void stbMemory(benchmark::State& state) {
 void readBytesThenCopy(benchmark::State& state) {
     const std::string& path = files()[state.range(0)];
     for (auto _ : state) {
-        const platform::WholeFile source = readAll(path);
+        const platform::WholeFile source = readPictureFile(path);
         const std::span<const std::uint8_t> bytes = source.bytes();
         auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size());
         std::memcpy(copy.get(), bytes.data(), bytes.size());
@@ -160,7 +153,7 @@ void readBytesThenCopy(benchmark::State& state) {
 void readBytes(benchmark::State& state) {
     const std::string& path = files()[state.range(0)];
     for (auto _ : state) {
-        const platform::WholeFile source = readAll(path);
+        const platform::WholeFile source = readPictureFile(path);
         const std::span<const std::uint8_t> bytes = source.bytes();
         benchmark::DoNotOptimize(bytes.data());
     }
@@ -168,7 +161,7 @@ void readBytes(benchmark::State& state) {
 }
 
 void copyBytes(benchmark::State& state) {
-    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const platform::WholeFile source = readPictureFile(files()[state.range(0)]);
     const std::span<const std::uint8_t> bytes = source.bytes();
     Bytes copy(bytes.size());
     for (auto _ : state) {
@@ -193,7 +186,7 @@ void writeFile(benchmark::State& state) {
 
 // The floor for a write: the same bytes through the same atomic file in one piece.
 void writeBytes(benchmark::State& state) {
-    const platform::WholeFile source = readAll(files()[state.range(0)]);
+    const platform::WholeFile source = readPictureFile(files()[state.range(0)]);
     const std::span<const std::uint8_t> bytes = source.bytes();
     const std::string path = files().folder.file("written.raw");
     for (auto _ : state) {

@@ -1,13 +1,14 @@
 // The scene's redraws of a 1280 × 960 view with all its widgets: a full one (background, every
 // widget read and composed anew, the view ray-cast), the half-resolution one used while dragging,
-// and their parts on their own: ray casting, uploading the view's pixels, the widgets.
+// and their parts on their own: half-resolution ray casting, uploading the view's pixels, the
+// widgets. Full-resolution ray casting of the same view is CastRaysDisplay.
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 
+#include "NoisyCubeMap.h"
 #include "support/OffscreenWindow.h"
 #include "view/PaintedSixImage.h"
 #include "view/Scene.h"
@@ -19,22 +20,10 @@ namespace {
 constexpr ImageSize viewSize{1280, 960};
 constexpr ViewAngles turned{radiansOf(-30), radiansOf(10)};
 
-std::unique_ptr<PaintedSixImage> noisyFaces() {
-    auto map = std::make_unique<PaintedSixImage>(ImageSize{1024, 1024}, ImageSize{1024, 1024});
-    std::mt19937 random(1024);
-    for (int f = 0; f < 6; ++f) {
-        BGRImage& face = *map->face(f);
-        for (std::size_t i = 0; i < face.byteCount(); ++i) {
-            face.pixels[i] = static_cast<std::uint8_t>(random());
-        }
-    }
-    return map;
-}
-
 // A scene laid out around a 1280 × 960 view on an off-screen window, its deferred render done.
 struct SceneBench {
     SceneBench()
-        : map(noisyFaces()), client(clientFor()), surface(client, {4000, 3000}), scene(surface) {
+        : map(benchmarks::noisyCubeMap()), client(clientFor()), surface(client, {4000, 3000}), scene(surface) {
         scene.InitScene();
         scene.Resize(client);
         scene.timer(Scene::reRenderTimer);
@@ -98,19 +87,8 @@ void ScenePartialRedraw(benchmark::State& state) {
 }
 BENCHMARK(ScenePartialRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void SceneRayCasting(benchmark::State& state) {
-    const auto map = noisyFaces();
-    const FieldOfView fieldOfView = map->calculateNominalFOV(viewSize);
-    RawImage image(viewSize);
-    for (auto _ : state) {
-        renderView(*map, turned, fieldOfView, image);
-        benchmark::DoNotOptimize(image.pixels);
-    }
-}
-BENCHMARK(SceneRayCasting)->Unit(benchmark::kMillisecond);
-
 void SceneHalfRayCastingAndDoubling(benchmark::State& state) {
-    const auto map = noisyFaces();
+    const auto map = benchmarks::noisyCubeMap();
     const FieldOfView fieldOfView = map->calculateNominalFOV(viewSize);
     RawImage image(viewSize);
     RawImage half(halfImageSize(viewSize), image.pixels);

@@ -1,6 +1,7 @@
 // The painting core's speed: ray casting for the 3D display beside OpenGL drawing the same view
 // as a textured cube, extracting a large view for painting, and projecting a painted one back.
 
+#include "NoisyCubeMap.h"
 #include "platform/OffscreenGL.h"
 #include "view/PaintedSixImage.h"
 #include "view/ViewRender.h"
@@ -10,28 +11,16 @@
 
 #include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace orbiline {
 namespace {
 
-constexpr std::int32_t faceSide = 1024;
 constexpr ImageSize displaySize{1280, 960};
 constexpr ViewAngles displayView{radiansOf(-30), radiansOf(10)};
 
-std::unique_ptr<PaintedSixImage> noisyMap() {
-    auto map = std::make_unique<PaintedSixImage>(ImageSize{faceSide, faceSide}, ImageSize{faceSide, faceSide});
-    std::mt19937 random(1024);
-    for (int f = 0; f < 6; ++f) {
-        BGRImage& face = *map->face(f);
-        for (std::size_t i = 0; i < face.byteCount(); ++i) face.pixels[i] = static_cast<std::uint8_t>(random());
-    }
-    return map;
-}
-
 void CastRaysDisplay(benchmark::State& state) {
-    const auto map = noisyMap();
+    const auto map = benchmarks::noisyCubeMap();
     const FieldOfView fov = map->calculateNominalFOV(displaySize);
     RawImage image(displaySize);
     for (auto _ : state) {
@@ -46,7 +35,7 @@ BENCHMARK(CastRaysDisplay)->Unit(benchmark::kMillisecond);
 // The peer: the same view drawn by OpenGL (llvmpipe through EGL) as a cube of six textures,
 // nearest texel, as the ray caster samples.
 void OpenGLTexturedCubeDisplay(benchmark::State& state) {
-    const auto map = noisyMap();
+    const auto map = benchmarks::noisyCubeMap();
     const FieldOfView fov = map->calculateNominalFOV(displaySize);
     RawImage image(displaySize);
     std::unique_ptr<platform::OffscreenGLContext> context;
@@ -65,7 +54,7 @@ void OpenGLTexturedCubeDisplay(benchmark::State& state) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, faceSide, faceSide, 0, GL_BGR, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, map->face(f)->width, map->face(f)->height, 0, GL_BGR, GL_UNSIGNED_BYTE,
                      map->face(f)->pixels);
     }
     glEnable(GL_TEXTURE_2D);
@@ -108,7 +97,7 @@ void OpenGLTexturedCubeDisplay(benchmark::State& state) {
 BENCHMARK(OpenGLTexturedCubeDisplay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ExtractView2048(benchmark::State& state) {
-    const auto map = noisyMap();
+    const auto map = benchmarks::noisyCubeMap();
     map->setHAngle(displayView.h);
     map->setVAngle(displayView.v);
     map->setFOV(map->calculateNominalFOV({2048, 2048}));
@@ -123,7 +112,7 @@ BENCHMARK(ExtractView2048)->Unit(benchmark::kMillisecond);
 
 // Every pixel of a 1024 × 1024 view painted, projected onto six 1024 × 1024 faces.
 void ProjectAll1024(benchmark::State& state) {
-    const auto map = noisyMap();
+    const auto map = benchmarks::noisyCubeMap();
     map->setFOV(map->calculateNominalFOV({1024, 1024}));
     map->setHAngle(radiansOf(-20));
     map->setVAngle(radiansOf(30));

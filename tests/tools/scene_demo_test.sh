@@ -10,6 +10,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 check "an unknown option is a usage error" expect 2 "usage: orbiline-scene-demo" --fast
 check "a view needs two numbers" expect 2 "usage:" --view 10 north
+check "an empty angle is no number" expect 2 "usage:" --view "" 0 --screenshot "$work/empty.bmp"
+check "an angle must be finite" expect 2 "usage:" --view 10 nan --screenshot "$work/nan.bmp"
 check "a second face file is a usage error" expect 2 "usage:" a.tga b.tga
 check "a missing face file is reported" expect 1 "orbiline-scene-demo: " "$work/none_ft.tga"
 demo=$program

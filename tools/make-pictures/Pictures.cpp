@@ -81,8 +81,7 @@ Picture textButton(const Fonts& fonts, const char* word) {
     constexpr int width = 64, height = 28;
     Canvas canvas(width, height);
     const float left = 1, top = 1, right = width - 3, bottom = height - 3;
-    const Mask face = plate(canvas, box(left, top, right, bottom, 5), top, bottom);
-    (void)face;
+    plate(canvas, box(left, top, right, bottom, 5), top, bottom);
     // Capitals exactly 10 pixels high, from pixel edge to pixel edge, keep their bars sharp.
     constexpr float capital = 10;
     const float size = capital / fonts.bold.capitalHeight(1);

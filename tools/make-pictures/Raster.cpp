@@ -1,5 +1,8 @@
 #include "Raster.h"
 
+#include "images/BmpFile.h"
+#include "images/PictureFileIo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -294,62 +297,39 @@ Mask Font::text(const Canvas& canvas, std::string_view text, float pixelHeight, 
 
 namespace {
 
-void put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    out[at] = static_cast<std::uint8_t>(value & 0xff);
-    out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xff);
-}
-
-void put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    put16(out, at, value & 0xffff);
-    put16(out, at + 2, value >> 16);
-}
-
-void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+// The picture's rows bottom-up, as the program's picture writers take them: the first `bytes` of
+// each pixel, no padding.
+std::vector<std::uint8_t> bottomUpRows(const Picture& picture, std::size_t bytes) {
+    std::vector<std::uint8_t> rows;
+    rows.reserve(picture.pixels.size() * bytes);
+    for (int y = picture.height - 1; y >= 0; --y)
+        for (int x = 0; x < picture.width; ++x) {
+            const auto& p = picture.at(x, y);
+            rows.insert(rows.end(), p.begin(), p.begin() + static_cast<std::ptrdiff_t>(bytes));
+        }
+    return rows;
 }
 
 }  // namespace
 
+// Not the program's Targa writer: that one declares no alpha bits, and these pictures have eight.
 void writeTarga32(const std::filesystem::path& file, const Picture& picture) {
-    std::vector<std::uint8_t> bytes(18, 0);
-    bytes[2] = 2;
-    put16(bytes, 12, static_cast<std::uint32_t>(picture.width));
-    put16(bytes, 14, static_cast<std::uint32_t>(picture.height));
-    bytes[16] = 32;
-    bytes[17] = 8;  // eight alpha bits, bottom row first
-    for (int y = picture.height - 1; y >= 0; --y)
-        for (int x = 0; x < picture.width; ++x) {
-            const auto& p = picture.at(x, y);
-            bytes.insert(bytes.end(), p.begin(), p.end());
-        }
-    writeBytes(file, bytes);
+    std::uint8_t header[18] = {};
+    header[2] = 2;
+    orbiline::putLittle16(header + 12, static_cast<std::uint32_t>(picture.width));
+    orbiline::putLittle16(header + 14, static_cast<std::uint32_t>(picture.height));
+    header[16] = 32;
+    header[17] = 8;  // eight alpha bits, bottom row first
+    const std::vector<std::uint8_t> rows = bottomUpRows(picture, 4);
+    orbiline::PictureFileWriter out(file.string());
+    out.write(header, sizeof header);
+    out.write(rows.data(), rows.size());
+    out.commit();
 }
 
 void writeBitmap24(const std::filesystem::path& file, const Picture& picture) {
-    const auto stride = static_cast<std::uint32_t>((picture.width * 3 + 3) / 4 * 4);
-    const auto imageBytes = stride * static_cast<std::uint32_t>(picture.height);
-    std::vector<std::uint8_t> bytes(54, 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(bytes, 2, 54 + imageBytes);
-    put32(bytes, 10, 54);
-    put32(bytes, 14, 40);
-    put32(bytes, 18, static_cast<std::uint32_t>(picture.width));
-    put32(bytes, 22, static_cast<std::uint32_t>(picture.height));
-    put16(bytes, 26, 1);
-    put16(bytes, 28, 24);
-    put32(bytes, 34, imageBytes);
-    for (int y = picture.height - 1; y >= 0; --y) {
-        std::size_t written = 0;
-        for (int x = 0; x < picture.width; ++x, written += 3) {
-            const auto& p = picture.at(x, y);
-            bytes.insert(bytes.end(), p.begin(), p.begin() + 3);
-        }
-        bytes.insert(bytes.end(), stride - written, 0);
-    }
-    writeBytes(file, bytes);
+    orbiline::WriteBMPFile(file.string(), {picture.width, picture.height}, picture.width * 3, 3,
+                           bottomUpRows(picture, 3).data());
 }
 
 }  // namespace pictures

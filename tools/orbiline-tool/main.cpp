@@ -306,7 +306,7 @@ int resize(std::span<char* const> arguments) {
 
 struct Command {
     std::string_view name;
-    std::function<int(std::span<char* const>)> run;
+    int (*run)(std::span<char* const>);
 };
 
 const Command commands[] = {{"convert", convert}, {"info", info},       {"extract", extract},

@@ -2,8 +2,10 @@
 // the 3D view can be seen and tried on its own.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -29,6 +31,14 @@ struct Options {
     ViewAngles view;
 };
 
+// The whole text as a finite number; an empty text is none.
+std::optional<double> parseDegrees(const char* text) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 bool parse(int argc, char** argv, Options& options) {
     bool fileGiven = false;
     for (int i = 1; i < argc; ++i) {
@@ -36,12 +46,10 @@ bool parse(int argc, char** argv, Options& options) {
         if (argument == "--screenshot" && i + 1 < argc) {
             options.screenshot = argv[++i];
         } else if (argument == "--view" && i + 2 < argc) {
-            char* end1 = nullptr;
-            char* end2 = nullptr;
-            const double heading = std::strtod(argv[i + 1], &end1);
-            const double pitch = std::strtod(argv[i + 2], &end2);
-            if (*end1 != '\0' || *end2 != '\0') return false;
-            options.view = viewFromShown(heading, pitch);
+            const std::optional<double> heading = parseDegrees(argv[i + 1]);
+            const std::optional<double> pitch = parseDegrees(argv[i + 2]);
+            if (!heading || !pitch) return false;
+            options.view = viewFromShown(*heading, *pitch);
             i += 2;
         } else if (!argument.starts_with("-") && !fileGiven) {
             options.faceFile = argument;
@@ -58,16 +66,13 @@ std::string title(ViewAngles view) {
            std::to_string(shownPitch(view.v)) + "\u00B0";
 }
 
-// Lets the window run until the scene has drawn its view after the deferred render.
-bool waitForView(platform::GuiApplication& application, SceneWindow& window) {
+// Lets the window run until `done` holds, for 20 seconds at most.
+template <typename Condition>
+bool runUntil(platform::GuiApplication& application, Condition done) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < limit) {
         application.processEvents();
-        Scene* scene = window.scene();
-        if (scene != nullptr && !scene->reRenderPending() && scene->viewImage() != nullptr) {
-            application.processEvents();
-            return true;
-        }
+        if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -100,7 +105,10 @@ int main(int argc, char** argv) {
     window.viewChanged = [&](ViewAngles view) { surface->setTitle(title(view)); };
     window.setView(options.view);
     surface->show();
-    while (window.scene() == nullptr) application->processEvents();
+    if (!runUntil(*application, [&] { return window.scene() != nullptr; })) {
+        std::fputs("orbiline-scene-demo: the window never got its drawing context\n", stderr);
+        return 1;
+    }
     Scene& scene = *window.scene();
     const ImageSize minimum = scene.minimumClientSize();
     surface->setMinimumClientSize({minimum.width, minimum.height});
@@ -109,10 +117,12 @@ int main(int argc, char** argv) {
 
     if (options.screenshot.empty()) return application->run();
 
-    if (!waitForView(*application, window)) {
+    // Drawn once the deferred render is done; one more pass shows it.
+    if (!runUntil(*application, [&] { return !scene.reRenderPending() && scene.viewImage() != nullptr; })) {
         std::fputs("orbiline-scene-demo: the view was never drawn\n", stderr);
         return 1;
     }
+    application->processEvents();
     const platform::PixelSize size = surface->clientSize();
     std::vector<std::uint8_t> pixels = surface->readPixels();
     try {
