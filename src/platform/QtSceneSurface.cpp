@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QSurfaceFormat>
 #include <QTimerEvent>
 #include <algorithm>
@@ -240,15 +242,33 @@ private:
     std::map<int, int> timers_;
 };
 
+// Blocks in Qt's dispatcher with the handles watched: whatever wakes it (input, a timer, a
+// handle) is processed before the wait ends.
+class DispatcherInput final : public WindowInput {
+public:
+    void waitWithInput(std::span<const WaitHandle> handles) override {
+        std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
+        notifiers.reserve(handles.size());
+        for (const WaitHandle& handle : handles) {
+            notifiers.push_back(
+                std::make_unique<QSocketNotifier>(handle.descriptor, QSocketNotifier::Read));
+        }
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        if (dispatcher != nullptr) dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+    }
+};
+
 class QtApplication final : public GuiApplication {
 public:
     QtApplication(int& argc, char** argv) : application_(argc, argv) {}
     int run() override { return QApplication::exec(); }
     void quit(int code) override { QCoreApplication::exit(code); }
     void processEvents() override { QCoreApplication::processEvents(); }
+    WindowInput& windowInput() override { return input_; }
 
 private:
     QApplication application_;
+    DispatcherInput input_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/PixelFormat.h"
 #include "platform/UserInterface.h"
+#include "platform/Wait.h"
 
 namespace orbiline::platform {
 
@@ -116,7 +117,8 @@ public:
 // A new top-level window with a scene surface; needs a running GuiApplication.
 std::unique_ptr<SceneSurface> createSceneSurface(SceneSurfaceClient& client);
 
-// The process's graphical user interface: windows can exist while it does.
+// The process's graphical user interface: windows can exist while it does. While it lives, its
+// user-interface service (message boxes, dialogs, file dialogs, cursors) is the installed one.
 class GuiApplication {
 public:
     // Null when there is no display to show windows on.
@@ -127,6 +129,9 @@ public:
     virtual void quit(int code) = 0;
     // One pass over the queued events, without waiting.
     virtual void processEvents() = 0;
+    // For the plug-in channel's long waits: blocks in the event dispatcher with the wait's
+    // descriptors watched, so that input, timers and the channel each end the wait.
+    virtual WindowInput& windowInput() = 0;
 };
 
 }  // namespace orbiline::platform

@@ -1,0 +1,141 @@
+// The editor's menus, accelerators, dialog templates and strings.
+
+#include "platform/ResourceTemplates.h"
+#include "platform/SceneSurface.h"
+
+#include <array>
+
+namespace orbiline::platform {
+
+namespace {
+
+using Kind = ControlKind;
+using Entry = MenuEntry;
+
+constexpr Entry separator{Entry::Kind::separator, {}, 0, {}};
+
+constexpr std::array fileMenu{
+    Entry{Entry::Kind::item, "&New...\tCtrl+N", 40001, {}},
+    Entry{Entry::Kind::item, "&Open...\tCtrl+O", 40002, {}},
+    Entry{Entry::Kind::item, "&Save\tCtrl+S", 40003, {}},
+    Entry{Entry::Kind::item, "Save &As...", 40004, {}},
+    separator,
+    Entry{Entry::Kind::item, "Resize...", 40018, {}},
+    separator,
+    Entry{Entry::Kind::item, "&Preferences...", 40016, {}},
+    separator,
+    Entry{Entry::Kind::item, "&Exit", 40005, {}},
+};
+
+constexpr std::array viewMenu{
+    Entry{Entry::Kind::item, "&Paint this view...\tEnter", 40014, {}},
+    separator,
+    Entry{Entry::Kind::item, "&Forward (0°)\tCntrl+F,Home", 40006, {}},
+    Entry{Entry::Kind::item, "&Right  (90°)\tCntrl+R", 40008, {}},
+    Entry{Entry::Kind::item, "&Back  (180°)\tCntrl+B", 40009, {}},
+    Entry{Entry::Kind::item, "&Left (270°)\tCntrl+L", 40007, {}},
+    Entry{Entry::Kind::item, "&Up\tCntrl+U", 40010, {}},
+    Entry{Entry::Kind::item, "&Down\tCntrl+D", 40011, {}},
+};
+
+constexpr std::array helpMenu{
+    Entry{Entry::Kind::item, "&Help...", 40013, {}},
+    Entry{Entry::Kind::item, "&About Orbiline...", 40012, {}},
+};
+
+constexpr std::array menuBar{
+    Entry{Entry::Kind::popup, "&File", 0, fileMenu},
+    Entry{Entry::Kind::popup, "&View", 0, viewMenu},
+    Entry{Entry::Kind::popup, "&Help", 0, helpMenu},
+};
+
+constexpr std::array menus{MenuTemplate{"Orbiline", menuBar}};
+
+constexpr std::array mainAccelerators{
+    Accelerator{'N', true, false, 40001},
+    Accelerator{'O', true, false, 40002},
+    Accelerator{'S', true, false, 40003},
+    Accelerator{'F', true, false, 40006},
+    Accelerator{keys::home, false, false, 40006},
+    Accelerator{'L', true, false, 40007},
+    Accelerator{'R', true, false, 40008},
+    Accelerator{'B', true, false, 40009},
+    Accelerator{'U', true, false, 40010},
+    Accelerator{'D', true, false, 40011},
+    Accelerator{keys::enter, false, false, 40014},
+    Accelerator{'D', true, true, 40019},
+};
+
+constexpr std::array acceleratorTables{AcceleratorTable{"Orbiline", mainAccelerators}};
+
+constexpr std::array aboutControls{
+    ControlTemplate{okId, Kind::defaultPushButton, "OK", {7, 66, 50, 12}},
+    ControlTemplate{1065, Kind::pushButton, "orbiline@kavrel.example", {95, 46, 111, 14}},
+    ControlTemplate{1069, Kind::staticText,
+                    "Copyright \u00a9 1998 Kavrel\nAll rights reserved.\nhttps://kavrel.example/",
+                    {93, 19, 98, 25}},
+    ControlTemplate{unnamedId, Kind::staticText, "Problems or comments? Contact:", {7, 48, 86, 8}},
+    ControlTemplate{1063, Kind::staticText, "", {93, 9, 65, 8}},
+    ControlTemplate{unnamedId, Kind::staticPicture, "ABOUT_LOGO", {7, 7, 82, 36}},
+};
+
+constexpr std::array pcxOptionsControls{
+    ControlTemplate{unnamedId, Kind::groupBox, "Colormap", {7, 4, 150, 37}},
+    ControlTemplate{1005, Kind::staticText, "QuakeII Palette", {14, 19, 82, 8}},
+    ControlTemplate{1001, Kind::pushButton, "Browse...", {100, 12, 50, 12}},
+    ControlTemplate{1004, Kind::pushButton, "Default", {100, 26, 50, 12}},
+    ControlTemplate{unnamedId, Kind::groupBox, "Dithering control", {7, 44, 150, 38}},
+    ControlTemplate{1009, Kind::pushButton, "None", {14, 55, 26, 12}},
+    ControlTemplate{1006, Kind::trackbar, "", {42, 54, 80, 15}},
+    ControlTemplate{1010, Kind::pushButton, "Full", {124, 55, 26, 12}},
+    ControlTemplate{1014, Kind::edit, "", {66, 69, 30, 11}, true},
+    ControlTemplate{1002, Kind::checkBox, "Resize to 256x256", {9, 89, 90, 10}},
+    ControlTemplate{okId, Kind::defaultPushButton, "OK", {107, 87, 50, 14}},
+};
+
+constexpr std::array saveAsOptionsControls{
+    ControlTemplate{1004, Kind::pushButton, "Options...", {7, 7, 50, 14}},
+};
+
+constexpr std::array dialogs{
+    DialogTemplate{"ABOUT", "About Orbiline", "Arial", 10, 213, 85, true, aboutControls},
+    DialogTemplate{"PCXOPTIONS", "PCX File options", "MS Sans Serif", 10, 164, 107, false,
+                   pcxOptionsControls},
+    DialogTemplate{"SAVEASOPTIONS", "", "MS Sans Serif", 8, 64, 28, false, saveAsOptionsControls},
+};
+
+struct StringResource {
+    int id;
+    std::string_view text;
+};
+
+constexpr std::array strings{
+    StringResource{1020, "Save changes to %s?"},
+    StringResource{1021, "Orbiline"},
+    StringResource{1025, "Orbiline file"},
+};
+
+template <typename Table>
+auto findNamed(const Table& table, std::string_view name) -> decltype(&table[0]) {
+    for (const auto& entry : table) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const DialogTemplate* findDialogTemplate(std::string_view name) { return findNamed(dialogs, name); }
+const MenuTemplate* findMenuTemplate(std::string_view name) { return findNamed(menus, name); }
+const AcceleratorTable* findAcceleratorTable(std::string_view name) {
+    return findNamed(acceleratorTables, name);
+}
+
+std::string_view loadStringResource(int id) {
+    for (const StringResource& entry : strings) {
+        if (entry.id == id) return entry.text;
+    }
+    return {};
+}
+
+}  // namespace orbiline::platform
