@@ -78,6 +78,7 @@ public:
     ImageSize pictureSize() const { return {std::int32_t(width_), std::int32_t(height_)}; }
     // R, G, B, mark; rows top-down. Null without a picture.
     const std::uint8_t* picture() const { return pixels_.get(); }
+    std::uint8_t* picture() { return pixels_.get(); }
     bool pending() const { return pending_; }
     bool glSetUpNeeded() const { return glSetUpNeeded_; }
 

@@ -1,0 +1,52 @@
+#include "shell/Application.h"
+
+#include "shell/Title.h"
+
+#include <array>
+
+namespace orbiline {
+
+namespace {
+
+constexpr std::array documentCommands{40003, 40004, 40014, 40006, 40009, 40007, 40008, 40010, 40011};
+const FieldOfView defaultFieldOfView{radiansOf(90), radiansOf(75)};
+
+}  // namespace
+
+void updateTitle(Application& app) {
+    if (app.window == nullptr || app.window->destroyed()) return;
+    app.window->setTitle(FormatTitle(app.document.get(), app.view));
+}
+
+void SetViewAngles(Application& app, ViewAngles view) {
+    app.view = clampedView(view);
+    updateTitle(app);
+}
+
+void UpdateMenus(Application& app) {
+    if (app.window == nullptr || app.window->destroyed()) return;
+    for (const int command : documentCommands) {
+        app.window->enableMenuItem(command, app.document != nullptr);
+    }
+}
+
+void RefreshScene(Application& app) {
+    if (app.sceneReady) app.scene->RefreshScene();
+}
+
+void replaceDocument(Application& app, std::unique_ptr<PaintedSixImage> map) {
+    FieldOfView fieldOfView = app.document != nullptr ? app.document->getFOV() : FieldOfView{};
+    if (!fieldOfView.isSet()) fieldOfView = defaultFieldOfView;
+    app.document = std::move(map);
+    const platform::ProcessWatch* plugin =
+        app.channel != nullptr ? app.channel->peerProcess() : nullptr;
+    if (plugin == nullptr) {
+        const ImageSize view = app.document->calculateNominalSize(fieldOfView);
+        app.scene->setWindowSize(app.scene->windowSizeForView(view, true));
+    } else {
+        const IpcBlock& block = app.channel->block();
+        app.document->setFOV(app.document->calculateNominalFOV({block.width, block.height}));
+    }
+}
+
+}  // namespace orbiline

@@ -1,0 +1,216 @@
+#include "shell/Editor.h"
+
+#include "dialogs/Settings.h"
+#include "document/FileTypes.h"
+#include "images/Images.h"
+#include "images/IoException.h"
+#include "platform/ResourceTemplates.h"
+#include "platform/System.h"
+#include "shell/Application.h"
+#include "shell/CommandLine.h"
+#include "shell/MainWindowProcedure.h"
+#include "shell/PaintRoundTrip.h"
+#include "shell/PluginRequests.h"
+#include "shell/Title.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace orbiline {
+
+namespace {
+
+constexpr ImageSize newMapFace{256, 256};
+
+// One pass over the queued window input; true when the window went away meanwhile.
+bool PumpMessages(Application& app) {
+    app.gui->processEvents();
+    const bool stopped = app.stopPosted;
+    app.stopPosted = false;
+    return stopped;
+}
+
+void pumpAndWake(Application& app) {
+    if (PumpMessages(app)) app.channel->cancelPeer();
+}
+
+void peerEnded(Application& app) {
+    CheckPaintedFile(app);
+    app.document->setFOV({0, 0});
+    app.window->showNormal();
+}
+
+// True when the loop is to end.
+bool waitForRequest(Application& app) {
+    IpcChannel& channel = *app.channel;
+    if (channel.waitToRead()) {
+        HandlePluginRequest(app);
+        return false;
+    }
+    switch (channel.block().request) {
+        case statusPeerEnded:
+            peerEnded(app);
+            channel.clearStatus();
+            return false;
+        case statusCancelled:
+            if (channel.peerProcess() != nullptr) app.window->hide();
+            channel.clearStatus();
+            return false;
+        default:
+            if (app.quit) return true;
+            pumpAndWake(app);
+            return false;
+    }
+}
+
+void sendViewTile(Application& app) {
+    IpcChannel& channel = *app.channel;
+    IpcBlock& block = channel.block();
+    if (channel.waitToWrite()) {
+        PaintedSixImage& document = *app.document;
+        const ImageSize size = document.pictureSize();
+        TileRect tile = tileRect(block);
+        putTile(block, tile, {document.picture(), size, 4});
+        if (!nextTile(size, tile)) {
+            block.viewH = document.hAngle();
+            block.viewV = document.vAngle();
+            app.channelMode = Application::ChannelMode::waitForRequest;
+        } else {
+            setTileRect(block, tile);
+        }
+        channel.doneWriting();
+        return;
+    }
+    switch (block.request) {
+        case statusPeerEnded:
+            peerEnded(app);
+            app.channelMode = Application::ChannelMode::waitForRequest;
+            channel.clearStatus();
+            break;
+        case statusCancelled:
+            if (channel.peerProcess() != nullptr) app.window->hide();
+            app.channelMode = Application::ChannelMode::waitForRequest;
+            channel.clearStatus();
+            break;
+        default:
+            pumpAndWake(app);
+            break;
+    }
+}
+
+void runMainLoop(Application& app) {
+    while (!app.quit && !app.initSceneFailed) {
+        if (app.channelMode == Application::ChannelMode::waitForRequest) {
+            if (waitForRequest(app)) return;
+        } else {
+            sendViewTile(app);
+        }
+    }
+}
+
+// A file named on the command line is the document's own, as if chosen in the Open dialog.
+void nameAfterOpenedFile(SixImage& map, const std::string& fileName) {
+    const int type = bestReadType(fileName);
+    const std::string base = readBaseName(fileName, type);
+    map.title = documentTitle(base);
+    const ReadableFileType* readable = fileTypes().readable(type);
+    const WritableFileType* writable =
+        readable != nullptr ? fileTypes().writable(readable->pairedWriteType) : nullptr;
+    if (writable == nullptr) return;
+    std::string tail = writable->pattern.substr(0, writable->pattern.find(';'));
+    tail.erase(0, tail.find_first_not_of('*'));
+    map.path = base + tail;
+    map.fileType = readable->pairedWriteType;
+}
+
+// Reads a set into a new document; none, after the report when asked, when it cannot be read.
+std::unique_ptr<PaintedSixImage> openAtStart(Application& app, const std::string& fileName,
+                                             bool reportFailure) {
+    auto map = std::make_unique<PaintedSixImage>();
+    try {
+        map->openFile(app.windowRef(), -1, fileName);
+        return map;
+    } catch (const ioException& failure) {
+        if (reportFailure) failure.report();
+        return nullptr;
+    }
+}
+
+std::unique_ptr<PaintedSixImage> firstDocument(Application& app, int argc, char** argv) {
+    std::vector<std::string> arguments;
+    if (ParseCommandLine(formCommandLine(argc, argv), 1, arguments) > 0) {
+        if (auto map = openAtStart(app, arguments.front(), true)) {
+            nameAfterOpenedFile(*map, arguments.front());
+            return map;
+        }
+    }
+    std::string defaultFile;
+    ReadSettingString("DefaultFile", defaultFile, true, true);
+    if (auto map = openAtStart(app, defaultFile, false)) return map;
+    return std::make_unique<PaintedSixImage>(newMapFace, newMapFace);
+}
+
+void setWindowIcon(platform::MainWindow& window) {
+    const BGRAImage large("OrbilineIcon", "TARGA32");
+    const BGRAImage small("OrbilineIcon16", "TARGA32");
+    std::vector<platform::IconPicture> sizes;
+    for (const BGRAImage* picture : {&large, &small}) {
+        if (!picture->empty() && picture->stride == picture->width * 4) {
+            sizes.push_back({picture->width, picture->height, picture->pixels});
+        }
+    }
+    window.setIcon(sizes);
+}
+
+}  // namespace
+
+int runEditor(int argc, char** argv, const EditorHooks& hooks) {
+    const auto reached = [&hooks](std::string_view step) { return hooks.reached && hooks.reached(step); };
+    const std::unique_ptr<platform::GuiApplication> gui = platform::GuiApplication::open(argc, argv);
+    if (gui == nullptr) {
+        std::fprintf(stderr,
+                     "Orbiline needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY is "
+                     "set.\n");
+        return 1;
+    }
+    reached("display");
+    Application app;
+    app.gui = gui.get();
+    MainWindowProcedure procedure(app);
+    procedure.firstFrameDrawn = [&app, reached] {
+        if (reached("first frame")) app.quit = true;
+    };
+    const platform::MenuTemplate* menu = platform::findMenuTemplate("Orbiline");
+    const platform::AcceleratorTable* accelerators = platform::findAcceleratorTable("Orbiline");
+    if (menu == nullptr || accelerators == nullptr) return 0;
+    app.window = platform::createMainWindow(procedure, *menu, *accelerators);
+    if (app.window == nullptr) return 0;
+    setWindowIcon(*app.window);
+    app.scene = std::make_unique<Scene>(*app.window);
+    reached("window");
+
+    if (const std::optional<std::string> refusal = OpenIpcChannel(app.channel)) {
+        platform::showProgramMessage(*refusal);
+        return 1;
+    }
+    app.channel->setWindowInput(&gui->windowInput());
+    reached("channel");
+
+    app.document = firstDocument(app, argc, argv);
+    reached("document");
+    const ImageSize view = app.document->calculateNominalSize({radiansOf(90), radiansOf(90)});
+    app.scene->setWindowSize(app.scene->windowSizeForView(view, true));
+    UpdateMenus(app);
+    updateTitle(app);
+    app.window->show();
+    reached("shown");
+
+    runMainLoop(app);
+    const int status = app.initSceneFailed ? 1 : 0;
+    if (!app.window->destroyed()) app.window->destroy();
+    app.channel.reset();
+    app.document.reset();
+    return status;
+}
+
+}  // namespace orbiline

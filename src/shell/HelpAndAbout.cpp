@@ -1,0 +1,65 @@
+#include "shell/HelpAndAbout.h"
+
+#include "dialogs/Settings.h"
+#include "platform/ResourceTemplates.h"
+#include "shell/ErrorReport.h"
+#include "shell/Title.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace orbiline {
+
+namespace {
+
+constexpr int versionLine = 1063;
+constexpr int noticeText = 1069;
+constexpr int mailButton = 1065;
+
+class AboutProcedure final : public platform::DialogProcedure {
+public:
+    void initDialog(platform::DialogWindow& dialog) override {
+        char version[textBufferSize];
+        std::snprintf(version, sizeof version, "%s %.2f", programName, programVersion);
+        dialog.setItemText(versionLine, version);
+        dialog.setItemFont(noticeText, 300, 0.75);
+    }
+    void command(platform::DialogWindow& dialog, int id, platform::ControlNotification) override {
+        dialog.endDialog(id);
+    }
+};
+
+}  // namespace
+
+bool OpenHelpPage(platform::WindowRef window, const std::optional<std::string>& localPage,
+                  const std::string& address) {
+    std::string folder;
+    if (localPage && ReadSettingString("DocPath", folder, true, true)) {
+        const std::string local = folder + *localPage;
+        std::error_code error;
+        const auto size = std::filesystem::file_size(local, error);
+        if (!error && size > 0 && OpenHelpPage(window, std::nullopt, local)) {
+            return true;
+        }
+    }
+    // The desktop's handler already falls back to its web browser for any address.
+    return platform::userInterface().openAddress(address);
+}
+
+void Help(platform::WindowRef window) {
+    if (!OpenHelpPage(window, manualPage, manualAddress)) ErrorBox("Could not open Orbiline manual.");
+}
+
+void About(platform::WindowRef window) {
+    const platform::DialogTemplate* dialog = platform::findDialogTemplate("ABOUT");
+    if (dialog == nullptr) return;
+    AboutProcedure procedure;
+    if (platform::userInterface().runDialog(*dialog, procedure, window) == mailButton) {
+        OpenHelpPage(window, std::nullopt, supportAddress);
+    }
+}
+
+void OpenMakerSite(platform::WindowRef window) { OpenHelpPage(window, makerPage, makerAddress); }
+
+}  // namespace orbiline
