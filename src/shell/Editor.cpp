@@ -98,16 +98,6 @@ void sendViewTile(Application& app) {
     }
 }
 
-void runMainLoop(Application& app) {
-    while (!app.quit && !app.initSceneFailed) {
-        if (app.channelMode == Application::ChannelMode::waitForRequest) {
-            if (waitForRequest(app)) return;
-        } else {
-            sendViewTile(app);
-        }
-    }
-}
-
 // A file named on the command line is the document's own, as if chosen in the Open dialog.
 void nameAfterOpenedFile(SixImage& map, const std::string& fileName) {
     const int type = bestReadType(fileName);
@@ -164,53 +154,77 @@ void setWindowIcon(platform::MainWindow& window) {
 
 }  // namespace
 
-int runEditor(int argc, char** argv, const EditorHooks& hooks) {
-    const auto reached = [&hooks](std::string_view step) { return hooks.reached && hooks.reached(step); };
-    const std::unique_ptr<platform::GuiApplication> gui = platform::GuiApplication::open(argc, argv);
-    if (gui == nullptr) {
+Editor::Editor(EditorHooks hooks) : hooks_(std::move(hooks)) {}
+
+Editor::~Editor() { shutDown(); }
+
+bool Editor::reached(std::string_view step) const { return hooks_.reached && hooks_.reached(step); }
+
+std::optional<int> Editor::startUp(int argc, char** argv) {
+    argc_ = argc;
+    gui_ = platform::GuiApplication::open(argc_, argv);
+    if (gui_ == nullptr) {
         std::fprintf(stderr,
                      "Orbiline needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY is "
                      "set.\n");
         return 1;
     }
     reached("display");
-    Application app;
-    app.gui = gui.get();
-    MainWindowProcedure procedure(app);
-    procedure.firstFrameDrawn = [&app, reached] {
-        if (reached("first frame")) app.quit = true;
+    app_.gui = gui_.get();
+    procedure_ = std::make_unique<MainWindowProcedure>(app_);
+    procedure_->firstFrameDrawn = [this] {
+        if (reached("first frame")) app_.quit = true;
     };
     const platform::MenuTemplate* menu = platform::findMenuTemplate("Orbiline");
     const platform::AcceleratorTable* accelerators = platform::findAcceleratorTable("Orbiline");
     if (menu == nullptr || accelerators == nullptr) return 0;
-    app.window = platform::createMainWindow(procedure, *menu, *accelerators);
-    if (app.window == nullptr) return 0;
-    setWindowIcon(*app.window);
-    app.scene = std::make_unique<Scene>(*app.window);
+    app_.window = platform::createMainWindow(*procedure_, *menu, *accelerators);
+    if (app_.window == nullptr) return 0;
+    setWindowIcon(*app_.window);
+    app_.scene = std::make_unique<Scene>(*app_.window);
     reached("window");
 
-    if (const std::optional<std::string> refusal = OpenIpcChannel(app.channel)) {
+    if (const std::optional<std::string> refusal = OpenIpcChannel(app_.channel)) {
         platform::showProgramMessage(*refusal);
         return 1;
     }
-    app.channel->setWindowInput(&gui->windowInput());
+    app_.channel->setWindowInput(&gui_->windowInput());
     reached("channel");
 
-    app.document = firstDocument(app, argc, argv);
+    app_.document = firstDocument(app_, argc, argv);
     reached("document");
-    const ImageSize view = app.document->calculateNominalSize({radiansOf(90), radiansOf(90)});
-    app.scene->setWindowSize(app.scene->windowSizeForView(view, true));
-    UpdateMenus(app);
-    updateTitle(app);
-    app.window->show();
+    const ImageSize view = app_.document->calculateNominalSize({radiansOf(90), radiansOf(90)});
+    app_.scene->setWindowSize(app_.scene->windowSizeForView(view, true));
+    UpdateMenus(app_);
+    updateTitle(app_);
+    app_.window->show();
     reached("shown");
+    started_ = true;
+    return std::nullopt;
+}
 
-    runMainLoop(app);
-    const int status = app.initSceneFailed ? 1 : 0;
-    if (!app.window->destroyed()) app.window->destroy();
-    app.channel.reset();
-    app.document.reset();
+bool Editor::runPass() {
+    if (!started_ || app_.quit || app_.initSceneFailed) return false;
+    if (app_.channelMode == Application::ChannelMode::waitForRequest) return !waitForRequest(app_);
+    sendViewTile(app_);
+    return true;
+}
+
+int Editor::shutDown() {
+    started_ = false;
+    const int status = app_.initSceneFailed ? 1 : 0;
+    if (app_.window != nullptr && !app_.window->destroyed()) app_.window->destroy();
+    app_.channel.reset();
+    app_.document.reset();
     return status;
+}
+
+int runEditor(int argc, char** argv, const EditorHooks& hooks) {
+    Editor editor(hooks);
+    if (const std::optional<int> status = editor.startUp(argc, argv)) return *status;
+    while (editor.runPass()) {
+    }
+    return editor.shutDown();
 }
 
 }  // namespace orbiline

@@ -159,7 +159,7 @@ void MainWindowProcedure::surfacePaint() {
 }
 
 void MainWindowProcedure::surfaceDestroyed() {
-    app_.scene->teardown();
+    if (app_.scene != nullptr) app_.scene->teardown();
     app_.sceneReady = false;
     app_.stopPosted = true;
 }

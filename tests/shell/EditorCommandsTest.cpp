@@ -1,0 +1,135 @@
+#include "shell/Application.h"
+#include "shell/MainWindowProcedure.h"
+#include "shell/PaintRoundTrip.h"
+
+#include "FakeMainWindow.h"
+#include "shell/ErrorReport.h"
+#include "support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace orbiline {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class EditorCommands : public ::testing::Test {
+protected:
+    EditorCommands() {
+        auto fake = std::make_unique<testing::FakeMainWindow>();
+        window = fake.get();
+        app.window = std::move(fake);
+        app.scene = std::make_unique<Scene>(*app.window);
+        app.document = std::make_unique<PaintedSixImage>(ImageSize{64, 64}, ImageSize{64, 64});
+    }
+
+    std::string shownView() const {
+        const std::string title = window->title();
+        return title.substr(title.find('['), title.find(']') - title.find('[') + 1);
+    }
+    void press(int key) { procedure.keyDown({key, false, false}); }
+
+    testing::ScriptedUserInterface ui;
+    Application app;
+    MainWindowProcedure procedure{app};
+    testing::FakeMainWindow* window = nullptr;
+};
+
+TEST_F(EditorCommands, PresetsAndArrowKeysTurnTheView) {
+    procedure.command(40010);
+    EXPECT_EQ(shownView(), "[h=0\u00B0 v=90\u00B0]");
+    press(platform::keys::up);
+    EXPECT_EQ(shownView(), "[h=0\u00B0 v=90\u00B0]");
+
+    procedure.command(40006);
+    for (int i = 0; i < 10; ++i) press(platform::keys::left);
+    EXPECT_EQ(shownView(), "[h=260\u00B0 v=0\u00B0]");
+    press(platform::keys::home);
+    EXPECT_EQ(shownView(), "[h=0\u00B0 v=0\u00B0]");
+
+    const struct {
+        int command;
+        const char* shown;
+    } presets[] = {{40007, "[h=270\u00B0 v=0\u00B0]"}, {40008, "[h=90\u00B0 v=0\u00B0]"},
+                   {40009, "[h=180\u00B0 v=0\u00B0]"}, {40011, "[h=0\u00B0 v=-90\u00B0]"}};
+    for (const auto& preset : presets) {
+        procedure.command(preset.command);
+        EXPECT_EQ(shownView(), preset.shown) << preset.command;
+    }
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(EditorCommands, RuntimeDebuggingIsToggledAndSaidSo) {
+    setRuntimeDebugging(false);
+    procedure.command(40019);
+    EXPECT_TRUE(runtimeDebugging());
+    procedure.command(40019);
+    EXPECT_FALSE(runtimeDebugging());
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].text, "Run-time debugging ON");
+    EXPECT_EQ(ui.shown[1].text, "Run-time debugging OFF");
+    EXPECT_EQ(ui.shown[0].buttons, platform::MessageButtons::ok);
+    EXPECT_FALSE(ui.shown[0].caption.empty());
+}
+
+TEST_F(EditorCommands, PaintingTakesTheViewOfTheWindow) {
+    procedure.command(40007);
+    procedure.command(40014);
+    EXPECT_FLOAT_EQ(app.document->hAngle(), radiansOf(90));
+    EXPECT_FLOAT_EQ(app.document->vAngle(), 0);
+}
+
+TEST_F(EditorCommands, ClosingWithUnsavedChangesCanBeCancelled) {
+    const testing::TemporaryFolder folder;
+    const std::string picture = (folder.path() / "T_OLNXabc.bmp").string();
+    std::ofstream(picture) << "painted";
+    app.temporaryPicturePath = picture;
+    app.document->dirty = true;
+    PaintedSixImage* const document = app.document.get();
+
+    ui.answers = {platform::MessageResult::cancel};
+    procedure.closeRequested();
+    EXPECT_FALSE(window->destroyed());
+    EXPECT_FALSE(app.quit);
+    EXPECT_EQ(app.document.get(), document);
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "Save changes to Orbiline file?");
+    EXPECT_EQ(ui.shown[0].buttons, platform::MessageButtons::yesNoCancel);
+
+    ui.answers = {platform::MessageResult::no};
+    procedure.command(40005);
+    EXPECT_TRUE(window->destroyed());
+    EXPECT_TRUE(app.quit);
+    EXPECT_FALSE(std::filesystem::exists(picture));
+    EXPECT_TRUE(app.temporaryPicturePath.empty());
+}
+
+TEST_F(EditorCommands, AnUnchangedDocumentLeavesWithoutAQuestion) {
+    procedure.closeRequested();
+    EXPECT_TRUE(window->destroyed());
+    EXPECT_TRUE(app.quit);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST(DeleteTempFile, SaysWhenThePictureCannotBeDeleted) {
+    testing::ScriptedUserInterface ui;
+    const testing::TemporaryFolder folder;
+    const auto busy = folder.path() / "T_OLNXbusy.bmp";
+    std::filesystem::create_directory(busy);
+    std::ofstream(busy / "inside") << "x";
+    DeleteTempFile(busy.string());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_THAT(ui.shown[0].text, StartsWith("Error deleting temporary file \"" + busy.string() + "\":\n"));
+
+    DeleteTempFile((folder.path() / "gone.bmp").string());
+    EXPECT_EQ(ui.shown.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orbiline

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/MainWindow.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orbiline::testing {
+
+// A main window without a display: it remembers what the editor did to it.
+class FakeMainWindow final : public platform::MainWindow {
+public:
+    std::vector<platform::PixelFormatDescriptor> offeredFormats() const override { return {}; }
+    bool makeCurrent() override { return false; }
+    void doneCurrent() override {}
+    platform::PixelSize clientSize() const override { return {640, 480}; }
+    platform::PixelSize maximumClientSize() const override { return {1920, 1080}; }
+    platform::PixelSize windowSize() const override { return windowSize_; }
+    void setWindowSize(platform::PixelSize size) override { windowSize_ = size; }
+    void setMinimumClientSize(platform::PixelSize size) override { minimumClient = size; }
+    void invalidate() override {}
+    void invalidate(const platform::WindowRect&) override {}
+    void postApplicationMessage(int) override {}
+    void setTimer(int, int) override {}
+    void killTimer(int) override {}
+    std::vector<std::uint8_t> readPixels() override { return {}; }
+    void show() override { shown = true; }
+    void setTitle(const std::string& text) override { title_ = text; }
+    platform::WindowRef window() const override { return this; }
+
+    void enableMenuItem(int command, bool enabled) override { enabled_[command] = enabled; }
+    bool isMenuItemEnabled(int command) const override {
+        const auto found = enabled_.find(command);
+        return found == enabled_.end() || found->second;
+    }
+    void setIcon(std::span<const platform::IconPicture>) override {}
+    std::string title() const override { return title_; }
+    void showNormal() override { shown = true; }
+    void hide() override { shown = false; }
+    void minimise() override { shown = false; }
+    void bringToFront() override { shown = true; }
+    bool isShown() const override { return shown; }
+    void destroy() override { destroyed_ = true; }
+    bool destroyed() const override { return destroyed_; }
+
+    bool shown = false;
+    platform::PixelSize minimumClient;
+
+private:
+    platform::PixelSize windowSize_{656, 539};
+    std::string title_;
+    std::map<int, bool> enabled_;
+    bool destroyed_ = false;
+};
+
+}  // namespace orbiline::testing
