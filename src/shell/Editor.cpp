@@ -14,6 +14,7 @@
 #include "shell/Title.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace orbiline {
@@ -204,10 +205,18 @@ std::optional<int> Editor::startUp(int argc, char** argv) {
 }
 
 bool Editor::runPass() {
-    if (!started_ || app_.quit || app_.initSceneFailed) return false;
-    if (app_.channelMode == Application::ChannelMode::waitForRequest) return !waitForRequest(app_);
-    sendViewTile(app_);
-    return true;
+    if (!started_) return false;
+    if (!app_.quit && !app_.initSceneFailed) {
+        if (app_.channelMode == Application::ChannelMode::sendView) {
+            sendViewTile(app_);
+            return true;
+        }
+        if (!waitForRequest(app_)) return true;
+    }
+    // The window may have gone inside the wait, which serves input itself: a plug-in waiting
+    // on the editor is woken all the same.
+    if (std::exchange(app_.stopPosted, false)) app_.channel->cancelPeer();
+    return false;
 }
 
 int Editor::shutDown() {
