@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <array>
@@ -168,6 +170,38 @@ TEST_F(TemplateDialog, EndedWhileItStartsIsNeverShown) {
     EXPECT_EQ(platform::userInterface().runDialog(form, procedure, nullptr), 7);
     EXPECT_FALSE(procedure.shown);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(TemplateDialog, MessageBoxesShowTheCaptionTextAndButtonsAskedAndGiveTheAnswer) {
+    platform::WindowRef active = nullptr;
+    testing::whenModalShown([&](QWidget& modal) {
+        active = platform::userInterface().activeWindow();
+        auto& box = dynamic_cast<QMessageBox&>(modal);
+        EXPECT_EQ(box.windowTitle(), "Orbiline");
+        EXPECT_EQ(box.text(), "Save changes to <sky>?");
+        EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+    });
+    EXPECT_EQ(platform::userInterface().showMessage({nullptr, "Orbiline", "Save changes to <sky>?",
+                                                     platform::MessageButtons::yesNoCancel,
+                                                     platform::MessageIcon::exclamation}),
+              platform::MessageResult::no);
+    EXPECT_NE(active, nullptr);
+}
+
+TEST_F(TemplateDialog, WaitCursorsNest) {
+    {
+        const platform::WaitCursor outer;
+        {
+            const platform::WaitCursor inner;
+        }
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    platform::userInterface().endWaitCursor();  // one too many changes nothing
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
