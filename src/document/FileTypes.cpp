@@ -3,6 +3,7 @@
 #include "images/IoException.h"
 #include "images/TargaFile.h"
 #include "pcx/PcxFile.h"
+#include "pcx/PcxOptionsDialog.h"
 
 #include <algorithm>
 #include <array>
@@ -109,7 +110,8 @@ FileTypeTable& fileTypes() {
         types.registerType("*ft.tga", "*ft.tga", "QuakeII, Targa", ReadTargaFile, WriteTargaFile,
                            nullptr, NamingKind::quakeII);
         types.registerType("*ft.pcx;*ft.tga", "*ft.pcx;*ft.tga", "QuakeII, Targa & PCX",
-                           ReadTargaOrPCXFile, WriteTargaAndPCXFiles, nullptr, NamingKind::quakeII);
+                           ReadTargaOrPCXFile, WriteTargaAndPCXFiles, ShowPcxOptions,
+                           NamingKind::quakeII);
         return types;
     }();
     return table;

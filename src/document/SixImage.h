@@ -46,6 +46,19 @@ public:
     // white. Throws ioException when no type fits the name or no face can be read.
     virtual int openFile(platform::WindowRef owner, int fileType, const std::string& fileName);
 
+    // Writes the map to its file, or asks for one with saveAs when it has none. 0 when saved,
+    // 1 when the user cancelled. Throws ioException.
+    virtual int save(platform::WindowRef owner);
+    // Asks for a file name and type, then saves there. 0 when saved, 1 when the user cancelled.
+    // Throws ioException; the map then keeps the file it had.
+    virtual int saveAs(platform::WindowRef owner);
+    // Asks for one file of a set and reads the set into this empty map. 0 when opened, 1 when the
+    // user cancelled. A template keeps no file, so that it is never saved over. Throws ioException.
+    virtual int openWithDialog(platform::WindowRef owner, bool isTemplate);
+    // Offers to save unsaved changes. 0 when the caller may go on (saved, unchanged or No), 1 when
+    // it must stop. A failed save is reported and the question asked again.
+    virtual int querySave(platform::WindowRef owner, platform::MessageButtons buttons);
+
     BGRImage* face(int index) const { return faces[static_cast<std::size_t>(index)].get(); }
     // The face as a drawing surface; null when it is missing or cannot be drawn into.
     GLDIBImage* drawableFace(int index) const;

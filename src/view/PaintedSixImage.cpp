@@ -1,5 +1,6 @@
 #include "view/PaintedSixImage.h"
 
+#include "document/OpenSave.h"
 #include "images/BmpFile.h"
 #include "images/IoException.h"
 #include "view/FaceSampler.h"
@@ -41,6 +42,12 @@ Quaternion viewRotation(ViewAngles angles) {
 }
 
 PaintedSixImage::~PaintedSixImage() = default;
+
+std::unique_ptr<PaintedSixImage> openTemplate(platform::WindowRef owner, const std::string& name) {
+    auto map = std::make_unique<PaintedSixImage>();
+    if (!openTemplateInto(owner, name, *map)) return nullptr;
+    return map;
+}
 
 int PaintedSixImage::writeFaces() {
     projectAll();

@@ -105,4 +105,8 @@ private:
     bool glSetUpNeeded_ = true;
 };
 
+// A document holding the template called name from the template folder, without file, title or
+// type; none, after telling the user, when it cannot be opened.
+std::unique_ptr<PaintedSixImage> openTemplate(platform::WindowRef owner, const std::string& name);
+
 }  // namespace orbiline

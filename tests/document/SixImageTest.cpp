@@ -1,4 +1,5 @@
 #include "document/FileTypes.h"
+#include "document/MapTestSupport.h"
 #include "document/SixImage.h"
 #include "images/IoException.h"
 #include "images/TargaFile.h"
@@ -17,6 +18,8 @@ namespace orbiline {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::paintFaces;
+using testing::samePixels;
 
 // A picture read back from a face file, kept apart from any cube map.
 std::unique_ptr<RawImage> readPicture(const std::string& fileName) {
@@ -27,32 +30,11 @@ std::unique_ptr<RawImage> readPicture(const std::string& fileName) {
     return picture;
 }
 
-bool samePixels(const BGRImage& a, const BGRImage& b) {
-    if (a.size() != b.size()) return false;
-    for (int y = 0; y < a.height; ++y)
-        if (std::memcmp(a.row(y), b.row(y), static_cast<std::size_t>(a.width) * 3) != 0) return false;
-    return true;
-}
-
 bool allWhite(const BGRImage& image) {
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width * 3; ++x)
             if (image.row(y)[x] != 255) return false;
     return true;
-}
-
-// Every face gets its own pattern, so that exchanged or turned faces are told apart.
-void paintFaces(SixImage& map) {
-    for (int index = 0; index < faceCount; ++index) {
-        BGRImage& face = *map.face(index);
-        for (int y = 0; y < face.height; ++y)
-            for (int x = 0; x < face.width; ++x) {
-                std::uint8_t* pixel = face.row(y) + x * 3;
-                pixel[0] = static_cast<std::uint8_t>(index * 40);
-                pixel[1] = static_cast<std::uint8_t>(x * 9);
-                pixel[2] = static_cast<std::uint8_t>(y * 13);
-            }
-    }
 }
 
 std::unique_ptr<RawImage> turnedCopy(const BGRImage& face, int direction) {

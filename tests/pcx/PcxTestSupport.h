@@ -1,9 +1,12 @@
 #pragma once
 
+#include "dialogs/Settings.h"
 #include "pcx/Colormap.h"
 #include "support/TestSupport.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,19 @@ inline std::vector<std::uint8_t> faceIndices(const Palette& palette, const BGRIm
         palette.DitherImage(face, indices, dither);
     }
     return indices;
+}
+
+// A value as the program would read it (the user's first), none when missing.
+inline std::optional<std::string> storedText(TextSetting name) {
+    std::string value;
+    if (!ReadSettingString(name, value, false, true)) return std::nullopt;
+    return value;
+}
+
+inline std::optional<std::uint32_t> storedNumber(NumberSetting name) {
+    std::uint32_t value = 0;
+    if (!ReadSettingNumber(name, value, false, true)) return std::nullopt;
+    return value;
 }
 
 // Settings files of the test's own, no run-time overrides, and a folder for files.

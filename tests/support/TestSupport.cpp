@@ -17,6 +17,60 @@ platform::MessageResult ScriptedUserInterface::showMessage(
     return answer;
 }
 
+void ScriptedUserInterface::beginWaitCursor() {
+    ++waitCursorDepth;
+    ++waitCursorsShown;
+}
+
+void ScriptedUserInterface::endWaitCursor() { --waitCursorDepth; }
+
+int ScriptedUserInterface::runDialog(const platform::DialogTemplate& dialog,
+                                     platform::DialogProcedure& procedure, platform::WindowRef owner) {
+    dialogOwners.push_back(owner);
+    dialogs.push_back(std::make_unique<FakeDialogWindow>(dialog, procedure));
+    FakeDialogWindow& window = *dialogs.back();
+    procedure.initDialog(window);
+    if (dialogScripts.empty()) return -1;
+    const auto script = std::move(dialogScripts.front());
+    dialogScripts.pop_front();
+    script(window);
+    return window.result.value_or(-1);
+}
+
+namespace {
+
+FileDialogAnswer nextAnswer(std::deque<FileDialogAnswer>& answers) {
+    if (answers.empty()) return FileDialogAnswer::cancel();
+    FileDialogAnswer answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
+}  // namespace
+
+std::optional<platform::FileDialogChoice> ScriptedUserInterface::chooseFileToOpen(
+    const platform::FileDialogRequest& request) {
+    openRequests.push_back(request);
+    return nextAnswer(openAnswers).choice;
+}
+
+std::optional<platform::FileDialogChoice> ScriptedUserInterface::chooseFileToSave(
+    const platform::FileDialogRequest& request, const platform::DialogTemplate* panel,
+    platform::FileDialogPanel* hook) {
+    saveRequests.push_back(request);
+    FileDialogAnswer answer = nextAnswer(saveAnswers);
+    if (panel == nullptr || hook == nullptr) return answer.choice;
+    dialogOwners.push_back(request.owner);
+    auto window = std::make_unique<FakeFilePanel>(*panel, *hook, request.filter);
+    FakeFilePanel& fake = *window;
+    dialogs.push_back(std::move(window));
+    hook->initDialog(fake);
+    hook->filterSelected(fake, request.filter);
+    if (answer.panel) answer.panel(fake);
+    if (answer.choice && answer.choice->filter != fake.filter()) fake.selectFilter(answer.choice->filter);
+    return answer.choice;
+}
+
 ScopedVariable::ScopedVariable(const char* name, const char* value)
     : name_(name), saved_(platform::environmentVariable(name)) {
     platform::setEnvironmentVariable(name, value);
