@@ -10,6 +10,7 @@ orbiline_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   clang imagemagick fonts-dejavu-core
   qt6-base-dev libqt6opengl6-dev xvfb xauth
+  desktop-file-utils x11-utils
 )
 
 orbiline_install_packages() {
@@ -37,4 +38,20 @@ orbiline_build() {
   shift
   cmake -S "$orbiline_root" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j "$(nproc)"
+}
+
+# orbiline_program BUILD_DIR: the editor's executable in that build; nothing when it has none.
+orbiline_program() {
+  find "$1" -name orbiline -type f -perm -u+x -not -path "*/CMakeFiles/*" | head -n 1
+}
+
+# orbiline_checkout_settings BUILD_DIR SETTINGS_FILE PLUGIN_DIR: the machine-wide settings an
+# installation would write, pointing at the checkout's manual and the build's templates and sample
+# sky. DocPath ends with "/" because the editor appends its page names to it as they are.
+orbiline_checkout_settings() {
+  local build=$1
+  cmake -DTOOL="$build/tools/orbiline-tool" -DSETTINGS_FILE="$2" -DORBILINE_PATH="$build" \
+    -DDOC_PATH="$orbiline_root/docs/manual/" -DTEMPLATE_PATH="$build/resources/templates" \
+    -DDEFAULT_FILE="$build/resources/sample-sky/skyft.tga" -DPLUGIN_PATH="$3" \
+    -P "$orbiline_root/cmake/WriteSettingsFile.cmake"
 }

@@ -22,52 +22,73 @@ constexpr bool namesAreUnique() {
 }
 static_assert(namesAreUnique());
 
-std::optional<SettingValue> valueIn(const std::filesystem::path& path, std::string_view name) {
+std::optional<SettingValue> valueIn(const std::filesystem::path& path, std::string_view name, SettingType type) {
     std::string bytes;
     if (path.empty() || platform::readSettingsFile(path, bytes) != platform::SettingsFileStatus::ok) {
         return std::nullopt;
     }
-    return SettingsFile(bytes).find(name);
+    std::optional<SettingValue> found = SettingsFile(bytes).find(name);
+    if (!found) return std::nullopt;
+    if (type == SettingType::number) {
+        if (!std::holds_alternative<std::uint32_t>(*found)) return std::nullopt;
+    } else {
+        const auto* text = std::get_if<std::string>(&*found);
+        if (text == nullptr || text->size() > settingTextLimit) return std::nullopt;
+    }
+    return found;
 }
 
-// take(value) keeps a value of the wanted kind and tells whether it did.
-template <typename Take>
-bool readSetting(std::string_view name, bool report, bool userFirst, Take take) {
-    if (userFirst && take(valueIn(platform::userSettingsFile(), name))) return true;
-    if (take(valueIn(platform::machineSettingsFile(), name))) return true;
-    if (report) platform::showProgramMessage(std::string(missingSettingMessage));
-    return false;
+template <typename Value>
+bool readSetting(std::string_view name, SettingType type, Value& value, bool report, bool userFirst) {
+    std::optional<SettingValue> found;
+    if (userFirst) found = valueIn(platform::userSettingsFile(), name, type);
+    if (!found) found = valueIn(platform::machineSettingsFile(), name, type);
+    if (!found) {
+        if (report) platform::showProgramMessage(std::string(missingSettingMessage));
+        return false;
+    }
+    value = std::get<Value>(std::move(*found));
+    return true;
 }
 
 void writeSetting(std::string_view name, const SettingValue& value) {
     const std::filesystem::path path = platform::userSettingsFile();
     if (path.empty()) return;
-    std::string bytes;
-    // A file that is there but cannot be read must not be replaced by one that lacks its values.
-    if (platform::readSettingsFile(path, bytes) == platform::SettingsFileStatus::failed) return;
-    SettingsFile file(bytes);
-    file.set(name, value);
-    platform::writeSettingsFile(path, file.text());
+    const SettingAssignment assignment{name, value};
+    UpdateSettingsFile(path, {&assignment, 1}, platform::SettingsFolders::privateToOwner);
 }
 
 }  // namespace
 
+const KnownSetting* findKnownSetting(std::string_view name) {
+    for (const KnownSetting& setting : knownSettings) {
+        if (setting.name == name) return &setting;
+    }
+    return nullptr;
+}
+
+SettingsUpdate UpdateSettingsFile(const std::filesystem::path& path, std::span<const SettingAssignment> values,
+                                  platform::SettingsFolders folders) {
+    std::string bytes;
+    if (platform::readSettingsFile(path, bytes) == platform::SettingsFileStatus::failed) {
+        return SettingsUpdate::unreadable;
+    }
+    SettingsFile file(bytes);
+    for (const SettingAssignment& assignment : values) file.set(assignment.name, assignment.value);
+    return platform::writeSettingsFile(path, file.text(), folders) ? SettingsUpdate::written
+                                                                    : SettingsUpdate::unwritable;
+}
+
 bool ReadSettingString(TextSetting name, std::string& value, bool report, bool userFirst) {
-    return readSetting(name.name(), report, userFirst, [&](const std::optional<SettingValue>& found) {
-        const auto* text = found ? std::get_if<std::string>(&*found) : nullptr;
-        if (text == nullptr || text->size() > settingTextLimit) return false;
-        value = *text;
-        return true;
-    });
+    return readSetting(name.name(), SettingType::text, value, report, userFirst);
 }
 
 bool ReadSettingNumber(NumberSetting name, std::uint32_t& value, bool report, bool userFirst) {
-    return readSetting(name.name(), report, userFirst, [&](const std::optional<SettingValue>& found) {
-        const auto* number = found ? std::get_if<std::uint32_t>(&*found) : nullptr;
-        if (number == nullptr) return false;
-        value = *number;
-        return true;
-    });
+    return readSetting(name.name(), SettingType::number, value, report, userFirst);
+}
+
+std::optional<SettingValue> ReadSettingInFile(const std::filesystem::path& path, const KnownSetting& setting) {
+    return valueIn(path, setting.name, setting.type);
 }
 
 void WriteSettingString(TextSetting name, std::string_view text) {

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "dialogs/SettingsFile.h"
+#include "platform/SettingsFiles.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +37,9 @@ inline constexpr KnownSetting knownSettings[] = {
     {"PCXDither", SettingType::number, false, 160},  // 0 (none) to 255 (full)
     {"PCXResize", SettingType::number, false, 1},    // 1: PCX faces become 256 x 256
 };
+
+// The table's entry of that exact name, or null.
+const KnownSetting* findKnownSetting(std::string_view name);
 
 namespace settings_detail {
 consteval const KnownSetting& known(std::string_view name, SettingType type) {
@@ -79,6 +88,24 @@ bool ReadSettingNumber(NumberSetting name, std::uint32_t& value, bool report, bo
 // a failed write is silent and leaves the file as it was.
 void WriteSettingString(TextSetting name, std::string_view text);
 void WriteSettingNumber(NumberSetting name, std::uint32_t number);
+
+// The value as the reads above would take it from that one file: nothing when it is missing, of
+// the other type or too long.
+std::optional<SettingValue> ReadSettingInFile(const std::filesystem::path& path, const KnownSetting& setting);
+
+struct SettingAssignment {
+    std::string_view name;
+    SettingValue value;
+};
+
+enum class SettingsUpdate { written, unreadable, unwritable };
+
+// Sets the values in the settings file at path, keeping every other line of it, and replaces the
+// file at once; `unreadable` (a file that is there but cannot be read, which must not be replaced
+// by one that lacks its values) and `unwritable` leave it as it was, with errno telling why.
+SettingsUpdate UpdateSettingsFile(const std::filesystem::path& path,
+                                  std::span<const SettingAssignment> values,
+                                  platform::SettingsFolders folders);
 
 inline constexpr std::string_view missingSettingMessage =
     "Error: Orbiline registry information missing;\nremove and then reinstall Orbiline.";

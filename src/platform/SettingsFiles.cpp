@@ -37,14 +37,19 @@ std::optional<std::filesystem::path> homeFolder() {
     return std::filesystem::path(found->pw_dir);
 }
 
-bool makeFolders(const std::filesystem::path& folder) {
+bool makeFolders(const std::filesystem::path& folder, mode_t mode) {
     std::filesystem::path made;
     for (const std::filesystem::path& part : folder) {
         made /= part;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::mkdir(made.c_str(), mode) != 0 && errno != EEXIST) return false;
     }
     struct stat info {};
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (::stat(folder.c_str(), &info) != 0) return false;
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -79,8 +84,8 @@ SettingsFileStatus readSettingsFile(const std::filesystem::path& path, std::stri
     return SettingsFileStatus::ok;
 }
 
-bool writeSettingsFile(const std::filesystem::path& path, std::string_view bytes) {
-    if (!makeFolders(path.parent_path())) return false;
+bool writeSettingsFile(const std::filesystem::path& path, std::string_view bytes, SettingsFolders folders) {
+    if (!makeFolders(path.parent_path(), folders == SettingsFolders::readableByAll ? 0755 : 0700)) return false;
     AtomicFile file(path.string());
     return file.open() == AtomicFile::Status::ok &&
            file.write(bytes.data(), bytes.size()) == AtomicFile::Status::ok &&

@@ -20,8 +20,13 @@ enum class SettingsFileStatus { ok, missing, failed };
 // read (and so must not be replaced).
 SettingsFileStatus readSettingsFile(const std::filesystem::path& path, std::string& bytes);
 
-// Replaces the file at once with the bytes, making its missing folders (mode 0700) first; on any
-// failure the old file stays as it was.
-bool writeSettingsFile(const std::filesystem::path& path, std::string_view bytes);
+// Who may look into the folders writeSettingsFile makes: the user's own settings stay private,
+// while a machine-wide file must be readable by every user.
+enum class SettingsFolders { privateToOwner, readableByAll };
+
+// Replaces the file at once with the bytes, making its missing folders first (mode 0700, or 0755
+// less the umask); on any failure the old file stays as it was and errno tells why.
+bool writeSettingsFile(const std::filesystem::path& path, std::string_view bytes,
+                       SettingsFolders folders = SettingsFolders::privateToOwner);
 
 }  // namespace orbiline::platform

@@ -17,7 +17,11 @@ WholeFile::Status WholeFile::read(const std::string& path) {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) return Status::openFailed;
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return Status::openFailed;
+    if (::fstat(file.get(), &info) != 0) return Status::openFailed;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;  // so that callers can say why
+        return Status::openFailed;
+    }
 
     const auto expected = static_cast<std::size_t>(info.st_size);
     std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[expected + 1]);

@@ -98,6 +98,43 @@ check "a missing colormap" expect 1 "colormap '$work/none.act' cannot be used" c
 check "a colormap of no known kind" expect 1 "cannot be used" convert "$sample/skyft.tga" "$work/x.pcx" --colormap "$work/settings-before"
 check "nothing written after a wrong option" test ! -e "$work/xft.pcx"
 
+# Settings files: written by installation through the tool, typed, atomically, all or nothing.
+machine="$work/etc/Kavrel/Orbiline.conf"
+check "settings names the file to set" expect 2 "needs --file FILE" settings DocPath=/x/
+(umask 022 && "$program" settings --file "$machine" DocPath=/usr/share/doc/orbiline/ LastType=3 PaintApp= \
+  "TemplatePath=/a \"quoted\" folder" >"$work/out" 2>"$work/err")
+check "settings sets values" test $? -eq 0
+check "made folders are readable by all" test "$(stat -c %a "$work/etc/Kavrel")" = 755
+check "as is the file" test "$(stat -c %a "$machine")" = 644
+check "a value reads back" expect 0 "" settings --file "$machine" DocPath
+check "as NAME=VALUE" test "$(cat "$work/out")" = "DocPath=/usr/share/doc/orbiline/"
+check "all values read back" expect 0 "" settings --file "$machine"
+check "in the table's order" test "$(cat "$work/out")" = $'PaintApp=\nDocPath=/usr/share/doc/orbiline/\nTemplatePath=/a "quoted" folder\nLastType=3'
+printf '# kept\nDocPath = 5\n' >>"$machine"
+check "a value of the wrong type is missing" expect 1 "DocPath is not set" settings --file "$machine" DocPath LastType
+check "the others are printed" test "$(cat "$work/out")" = "LastType=3"
+check "setting it again" expect 0 "" settings --file "$machine" DocPath=/d/
+check "keeps the other lines" grep -qx "# kept" "$machine"
+check "the editor's way: the user's value first" expect 0 "" settings PCXDither DocPath
+check "then the machine-wide one" test "$(cat "$work/out")" = $'PCXDither=0\nDocPath=/d/'
+cp "$machine" "$work/machine-before"
+long=$(printf '%0260d' 0)
+while IFS='|' read -r description status message arguments; do
+  read -ra words <<<"$arguments"
+  check "$description" expect "$status" "$message" settings --file "$machine" "${words[@]}"
+  check "$description leaves the file" cmp -s "$work/machine-before" "$machine"
+done <<CASES
+an unknown name|2|unknown setting 'Docpath'|DocPath=/ok/ Docpath=/x/
+a number that is text|2|shiftAmount is a number from 0 to 4294967295, not 'ten'|DocPath=/ok/ shiftAmount=ten
+a negative number|2|not '-1'|LastType=-1
+a number beyond 32 bits|2|not '4294967296'|PCXDither=4294967296
+a text too long to read back|2|at most 259 bytes|DefaultFile=$long
+printing and setting at once|2|not both at once|DocPath DocPath=/x/
+CASES
+check "a folder in the way" expect 1 "cannot be written (Not a directory); it is left as it was" settings --file "$work/two.act/Orbiline.conf" DocPath=/x/
+mkdir -p "$work/folder.conf"
+check "a settings file that cannot be read" expect 1 "cannot be read (Is a directory), so it is left as it is" settings --file "$work/folder.conf" DocPath=/x/
+
 # Sets as other programs write them.
 if command -v convert >/dev/null; then
   mkdir -p "$work/rle" "$work/alpha" "$work/id" "$work/footer" "$work/top"

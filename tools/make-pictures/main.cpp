@@ -3,8 +3,10 @@
 //
 //   make-pictures FONT_FOLDER OUTPUT_FOLDER     the pictures, one file each
 //   make-pictures FONT_FOLDER --preview FILE    the scene's look, normal, highlighted and pressed
+//   make-pictures --png IN.tga OUT.png          a drawn picture (the icon) as PNG
 
 #include "Pictures.h"
+#include "Png.h"
 
 #include <cstdio>
 #include <exception>
@@ -15,10 +17,16 @@ int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr,
                      "usage: make-pictures FONT_FOLDER OUTPUT_FOLDER\n"
-                     "       make-pictures FONT_FOLDER --preview FILE.tga\n");
+                     "       make-pictures FONT_FOLDER --preview FILE.tga\n"
+                     "       make-pictures --png IN.tga OUT.png\n");
         return 2;
     }
     try {
+        if (std::string(argv[1]) == "--png") {
+            if (argc != 4) throw std::runtime_error("--png needs IN.tga and OUT.png");
+            pictures::convertTargaToPng(argv[2], argv[3]);
+            return 0;
+        }
         const std::filesystem::path fonts = argv[1];
         const pictures::Fonts faces{pictures::Font(fonts / "DejaVuSans-Bold.ttf"),
                                     pictures::Font(fonts / "DejaVuSans.ttf")};

@@ -1,5 +1,7 @@
 // Draws the bundled sample sky: a sky gradient over the ground, the horizon, a grid every 15
 // degrees and each face's name, so that a face turned or exchanged by mistake shows at a glance.
+// With --plain it draws the plain template instead: a soft sky-blue gradient and nothing else, a
+// calm ground to paint on.
 
 #include "document/SixImage.h"
 #include "images/GLDIBImage.h"
@@ -98,13 +100,24 @@ Colour skyColour(const Vector& direction) {
     return colour;
 }
 
-void drawFace(BGRImage& image, const FaceFrame& frame) {
+// Light near the horizon and below it, deepening towards the zenith; it depends on the elevation
+// alone, so the faces meet without a seam.
+Colour plainColour(const Vector& direction) {
+    const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y +
+                                    direction.z * direction.z);
+    const double height = std::max(0.0, direction.y / length);
+    return mix({242, 230, 214}, {214, 160, 110}, std::pow(height, 0.8));
+}
+
+using ColourOf = Colour (*)(const Vector&);
+
+void drawFace(BGRImage& image, const FaceFrame& frame, ColourOf colourOf) {
     for (int row = 0; row < image.height; ++row) {
         std::uint8_t* pixel = image.row(row);
         const double v = (row + 0.5) / image.height * 2 - 1;
         for (int column = 0; column < image.width; ++column, pixel += 3) {
             const double u = (column + 0.5) / image.width * 2 - 1;
-            const Colour colour = skyColour(frame.forward + u * frame.right + v * frame.up);
+            const Colour colour = colourOf(frame.forward + u * frame.right + v * frame.up);
             pixel[0] = static_cast<std::uint8_t>(std::lround(colour.blue));
             pixel[1] = static_cast<std::uint8_t>(std::lround(colour.green));
             pixel[2] = static_cast<std::uint8_t>(std::lround(colour.red));
@@ -145,13 +158,15 @@ void drawName(BGRImage& image, std::string_view name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // No option exists, so a leading dash is a mistyped option rather than a file name.
-    if (argc < 2 || argc > 3 || argv[1][0] == '-') {
-        std::fprintf(stderr, "Usage: make-sample-sky BASE [SIZE]\n"
+    const bool plain = argc > 1 && std::string_view(argv[1]) == "--plain";
+    const int first = plain ? 2 : 1;
+    // No other option exists, so a leading dash is a mistyped option rather than a file name.
+    if (argc - first < 1 || argc - first > 2 || argv[first][0] == '-') {
+        std::fprintf(stderr, "Usage: make-sample-sky [--plain] BASE [SIZE]\n"
                              "Writes BASEft.tga ... BASEdn.tga, faces of SIZE x SIZE (512).\n");
         return 2;
     }
-    const int size = argc == 3 ? std::atoi(argv[2]) : 512;
+    const int size = argc - first == 2 ? std::atoi(argv[first + 1]) : 512;
     if (size < 16 || size > 8192) {
         std::fprintf(stderr, "make-sample-sky: SIZE must be 16 to 8192\n");
         return 2;
@@ -159,10 +174,11 @@ int main(int argc, char** argv) {
     try {
         SixImage map({size, size}, {size, size});
         for (int index = 0; index < faceCount; ++index) {
-            drawFace(*map.face(index), frames[static_cast<std::size_t>(index)]);
-            drawName(*map.face(index), frames[static_cast<std::size_t>(index)].name);
+            const FaceFrame& frame = frames[static_cast<std::size_t>(index)];
+            drawFace(*map.face(index), frame, plain ? plainColour : skyColour);
+            if (!plain) drawName(*map.face(index), frame.name);
         }
-        map.path = argv[1];
+        map.path = argv[first];
         map.fileType = 0;
         map.writeFaces();
     } catch (const ioException& error) {

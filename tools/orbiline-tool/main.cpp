@@ -1,15 +1,18 @@
 // Batch work on cube maps with the editor's own code: converting sets, telling what they hold,
-// and the painting core on files: extracting a view, projecting a painted one back, previews
-// and resizing.
+// the painting core on files: extracting a view, projecting a painted one back, previews
+// and resizing; and reading and writing settings files, which installation writes with it.
 
+#include "dialogs/Settings.h"
 #include "document/FileTypes.h"
 #include "images/BmpFile.h"
 #include "images/GLDIBImage.h"
 #include "images/IoException.h"
 #include "pcx/Colormap.h"
+#include "platform/System.h"
 #include "view/PaintedSixImage.h"
 #include "view/ViewRender.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -53,6 +56,15 @@ constexpr const char* usageText =
     "      Writes the 3D display's quick picture: one ray per pixel.\n"
     "  orbiline-tool resize SET --size N [--out DST]\n"
     "      Scales all six faces to N x N pixels (1 to 8192) and saves the set.\n"
+    "  orbiline-tool settings [--file FILE] [NAME...]\n"
+    "      Prints NAME=VALUE for each value named (all that are set, when none is named) as the\n"
+    "      editor reads them: from the user's settings file, else the machine-wide one; or from\n"
+    "      FILE alone. A named value that is missing, of the wrong type or too long: status 1.\n"
+    "  orbiline-tool settings --file FILE NAME=VALUE...\n"
+    "      Sets the values in the settings file FILE, keeping its other lines, and replaces it at\n"
+    "      once; missing folders are made readable by all, as a machine-wide file needs. Texts\n"
+    "      are taken as they stand (at most 259 bytes), numbers are 0 to 4294967295. Nothing is\n"
+    "      written when any name or value is wrong.\n"
     "  orbiline-tool --help\n"
     "\n"
     "Angles are in degrees as the window title shows them: heading 0 forward, 90 right, 180 back,\n"
@@ -304,13 +316,112 @@ int resize(std::span<char* const> arguments) {
     return 0;
 }
 
+struct SettingsFileError {
+    std::string message;
+};
+
+std::string settingNameList() {
+    std::string list;
+    for (const KnownSetting& setting : knownSettings) {
+        list += "  " + std::string(setting.name) +
+                (setting.type == SettingType::text ? " (text)\n" : " (number)\n");
+    }
+    return list;
+}
+
+const KnownSetting& knownSetting(std::string_view name) {
+    const KnownSetting* setting = findKnownSetting(name);
+    if (setting == nullptr)
+        throw UsageError{"unknown setting '" + std::string(name) + "'; the settings are:\n" + settingNameList()};
+    return *setting;
+}
+
+SettingAssignment parseAssignment(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    const KnownSetting& setting = knownSetting(text.substr(0, equals));
+    const std::string_view value = text.substr(equals + 1);
+    if (setting.type == SettingType::number) {
+        const std::optional<std::uint32_t> number = parseNumber<std::uint32_t>(value);
+        if (!number)
+            throw UsageError{std::string(setting.name) + " is a number from 0 to 4294967295, not '" +
+                             std::string(value) + "'"};
+        return {setting.name, *number};
+    }
+    if (value.size() > settingTextLimit)
+        throw UsageError{std::string(setting.name) + " is a text of at most " + std::to_string(settingTextLimit) +
+                         " bytes; a longer one would read as missing"};
+    return {setting.name, std::string(value)};
+}
+
+int writeSettings(const std::filesystem::path& file, const std::vector<std::string>& plain) {
+    std::vector<SettingAssignment> assignments;
+    for (const std::string& text : plain) assignments.push_back(parseAssignment(text));
+    switch (UpdateSettingsFile(file, assignments, platform::SettingsFolders::readableByAll)) {
+    case SettingsUpdate::written: return 0;
+    case SettingsUpdate::unreadable:
+        throw SettingsFileError{"the settings file " + file.string() + " cannot be read (" +
+                                platform::lastSystemErrorText() + "), so it is left as it is"};
+    case SettingsUpdate::unwritable: break;
+    }
+    throw SettingsFileError{"the settings file " + file.string() + " cannot be written (" +
+                            platform::lastSystemErrorText() + "); it is left as it was"};
+}
+
+// From FILE, or as the editor reads it: the user's file first, then the machine-wide one.
+std::optional<std::string> readSetting(const std::optional<std::filesystem::path>& file, const KnownSetting& setting) {
+    std::optional<SettingValue> value;
+    if (file) {
+        value = ReadSettingInFile(*file, setting);
+    } else {
+        value = ReadSettingInFile(platform::userSettingsFile(), setting);
+        if (!value) value = ReadSettingInFile(platform::machineSettingsFile(), setting);
+    }
+    if (!value) return std::nullopt;
+    if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+    return std::to_string(std::get<std::uint32_t>(*value));
+}
+
+int settings(std::span<char* const> arguments) {
+    constexpr std::string_view accepted[] = {"--file"};
+    const Arguments parsed = parseArguments(arguments, accepted);
+    std::optional<std::filesystem::path> file;
+    if (parsed.has("--file")) {
+        if (parsed.option("--file").empty()) throw UsageError{"--file needs a file name"};
+        file = std::filesystem::absolute(parsed.option("--file"));
+    }
+    const auto isAssignment = [](const std::string& text) { return text.find('=') != std::string::npos; };
+    const auto assignments = std::count_if(parsed.plain.begin(), parsed.plain.end(), isAssignment);
+    if (assignments > 0) {
+        if (static_cast<std::size_t>(assignments) != parsed.plain.size())
+            throw UsageError{"settings either prints values or sets them, not both at once"};
+        if (!file) throw UsageError{"settings needs --file FILE to set values"};
+        return writeSettings(*file, parsed.plain);
+    }
+    int status = 0;
+    const auto print = [&](const KnownSetting& setting, bool named) {
+        if (const std::optional<std::string> value = readSetting(file, setting)) {
+            std::printf("%s=%s\n", std::string(setting.name).c_str(), value->c_str());
+        } else if (named) {
+            std::fprintf(stderr, "orbiline-tool: %s is not set (or has the wrong type)\n",
+                         std::string(setting.name).c_str());
+            status = exitFailure;
+        }
+    };
+    if (parsed.plain.empty()) {
+        for (const KnownSetting& setting : knownSettings) print(setting, false);
+    }
+    for (const std::string& name : parsed.plain) print(knownSetting(name), true);
+    return status;
+}
+
 struct Command {
     std::string_view name;
     int (*run)(std::span<char* const>);
 };
 
 const Command commands[] = {{"convert", convert}, {"info", info},       {"extract", extract},
-                            {"project", project}, {"render", render}, {"resize", resize}};
+                            {"project", project}, {"render", render}, {"resize", resize},
+                            {"settings", settings}};
 
 int run(std::span<char* const> arguments) {
     if (arguments.empty()) throw UsageError{"no command given"};
@@ -335,6 +446,9 @@ int main(int argc, char** argv) {
         return exitUsage;
     } catch (const ioException& error) {
         std::fprintf(stderr, "%s\n", error.message().c_str());
+        return exitFailure;
+    } catch (const SettingsFileError& error) {
+        std::fprintf(stderr, "orbiline-tool: %s\n", error.message.c_str());
         return exitFailure;
     } catch (const ColormapError& error) {
         std::fprintf(stderr, "orbiline-tool: %s\n", error.message.c_str());
