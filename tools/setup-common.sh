@@ -10,7 +10,7 @@ orbiline_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   clang imagemagick fonts-dejavu-core
   qt6-base-dev libqt6opengl6-dev xvfb xauth
-  desktop-file-utils x11-utils
+  desktop-file-utils x11-utils xdotool
 )
 
 orbiline_install_packages() {

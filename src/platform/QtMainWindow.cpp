@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QImage>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -101,13 +102,20 @@ public:
     void doneCurrent() override {
         if (scene_) scene_->doneCurrent();
     }
-    PixelSize clientSize() const override { return scene_ ? scene_->clientSize() : PixelSize{}; }
+    PixelSize clientSize() const override {
+        layOut();
+        return scene_ ? scene_->clientSize() : PixelSize{};
+    }
     PixelSize maximumClientSize() const override {
         return scene_ ? scene_->maximumClientSize() : PixelSize{};
     }
-    PixelSize windowSize() const override { return scene_ ? scene_->windowSize() : PixelSize{}; }
+    PixelSize windowSize() const override {
+        layOut();
+        return scene_ ? scene_->windowSize() : PixelSize{};
+    }
     void setWindowSize(PixelSize size) override {
         if (scene_) scene_->setWindowSize(size);
+        layOut();
     }
     void setMinimumClientSize(PixelSize size) override {
         if (scene_) scene_->setMinimumClientSize(size);
@@ -187,6 +195,12 @@ public:
     bool destroyed() const override { return !frame_; }
 
 private:
+    // A window that was never shown has not laid out its menu bar and scene yet; sizes asked
+    // for before the first show must already tell the frame from the client area.
+    void layOut() const {
+        if (frame_ && frame_->layout() != nullptr) frame_->layout()->activate();
+    }
+
     void addEntries(QMenu& menu, std::span<const MenuEntry> entries) {
         for (const MenuEntry& entry : entries) {
             switch (entry.kind) {

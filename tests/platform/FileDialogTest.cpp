@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "WindowTestSupport.h"
+#include "support/WindowTestSupport.h"
 #include "platform/UserInterface.h"
 #include "support/TestFiles.h"
 

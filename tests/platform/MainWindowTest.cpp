@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowTestSupport.h"
+#include "support/WindowTestSupport.h"
 #include "platform/MainWindow.h"
 #include "platform/ResourceTemplates.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowTestSupport.h"
+#include "support/WindowTestSupport.h"
 #include "platform/UserInterface.h"
 
 namespace orbiline {

@@ -34,7 +34,7 @@ public:
     void setTrackbarRange(int id, int minimum, int maximum, int lineSize, int pageSize) override;
     void setTrackbarPosition(int id, int position) override;
     int trackbarPosition(int id) const override;
-    void setItemFont(int, int, double) override {}
+    void setItemFont(int id, int weight, double heightScale) override { fonts[id] = {weight, heightScale}; }
     void setFocus(int id) override { focus = id; }
     void endDialog(int value) override { result = value; }
 
@@ -53,6 +53,11 @@ public:
     std::set<int> disabled;
     std::set<int> checkedItems;
     std::map<int, Trackbar> trackbars;
+    struct Font {
+        int weight = 400;
+        double heightScale = 1;
+    };
+    std::map<int, Font> fonts;
     int focus = 0;
     std::optional<int> result;
 

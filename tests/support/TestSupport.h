@@ -51,6 +51,10 @@ public:
     std::optional<platform::FileDialogChoice> chooseFileToSave(const platform::FileDialogRequest& request,
                                                                const platform::DialogTemplate* panel,
                                                                platform::FileDialogPanel* hook) override;
+    bool openAddress(const std::string& address) override {
+        openedAddresses.push_back(address);
+        return addressesOpen;
+    }
 
     std::vector<platform::MessageBoxRequest> shown;
     std::vector<platform::MessageResult> answers;
@@ -63,6 +67,9 @@ public:
     // Every dialog and file dialog panel shown, in order, as the user left it.
     std::vector<std::unique_ptr<FakeDialogWindow>> dialogs;
     std::vector<platform::WindowRef> dialogOwners;
+
+    std::vector<std::string> openedAddresses;
+    bool addressesOpen = true;
 
     platform::WindowRef active = nullptr;
     int waitCursorDepth = 0;
@@ -89,7 +96,10 @@ private:
 // viewer or another test.
 class PrivateRuntimeFolder {
 public:
-    PrivateRuntimeFolder() : variable_("XDG_RUNTIME_DIR", base_.path().c_str()) {}
+    PrivateRuntimeFolder() : variable_("XDG_RUNTIME_DIR", base_.path().c_str()) {
+        // As a session's runtime folder is: Qt refuses one that others may enter.
+        std::filesystem::permissions(base_.path(), std::filesystem::perms::owner_all);
+    }
 
     const std::filesystem::path& base() const { return base_.path(); }
     // Where the program keeps its channel, lock and sockets.

@@ -1,0 +1,153 @@
+// The editor itself in a real window (run under Xvfb; skipped without a display).
+
+#include "shell/Editor.h"
+
+#include "shell/ErrorReport.h"
+#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+
+namespace orbiline {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class EditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+        ASSERT_FALSE(editor.startUp(2, argv));
+        app = &editor.application();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (static_cast<platform::WindowRef>(widget) == app->window->window()) {
+                frame = dynamic_cast<QMainWindow*>(widget);
+            }
+        }
+        ASSERT_NE(frame, nullptr);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(testing::runUntil([&] { return app->sceneReady; }));
+    }
+
+    std::string shownView() const {
+        const std::string title = app->window->title();
+        return title.substr(title.find('['), title.find(']') - title.find('[') + 1);
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // Answers the next message box with a button, and tells its text.
+    void answerMessage(QMessageBox::StandardButton button, std::string& text) {
+        testing::whenModalShown([button, &text](QWidget& shown) {
+            auto* box = dynamic_cast<QMessageBox*>(&shown);
+            if (box == nullptr) {
+                ADD_FAILURE() << "not a message box";
+                return;
+            }
+            text = box->text().toStdString();
+            box->button(button)->click();
+        });
+    }
+
+    testing::PrivateRuntimeFolder runtime;
+    testing::TemporaryFolder folder;
+    testing::ScopedVariable configHome{"XDG_CONFIG_HOME", (folder.path() / "config").c_str()};
+    testing::ScopedVariable configDirs{"XDG_CONFIG_DIRS", (folder.path() / "etc").c_str()};
+    char program[9] = "orbiline";
+    std::string sky = ORBILINE_SAMPLE_SKY;
+    char* argv[3] = {program, sky.data(), nullptr};
+    Editor editor;
+    Application* app = nullptr;
+    QMainWindow* frame = nullptr;
+};
+
+TEST_F(EditorWindow, StartsOnTheFileAndTurnsWithTheKeys) {
+    EXPECT_EQ(app->window->title(), "sky [h=0\u00B0 v=0\u00B0] - Orbiline by Kavrel");
+    EXPECT_EQ(app->document->path, std::filesystem::path(sky).string());
+
+    press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(shownView(), "[h=270\u00B0 v=0\u00B0]");
+    press(Qt::Key_Home);
+    for (int i = 0; i < 10; ++i) press(Qt::Key_Left);
+    EXPECT_EQ(shownView(), "[h=260\u00B0 v=0\u00B0]");
+    press(Qt::Key_U, Qt::ControlModifier);
+    press(Qt::Key_Up);
+    EXPECT_EQ(shownView(), "[h=0\u00B0 v=90\u00B0]");
+
+    press(Qt::Key_Return);
+    EXPECT_FLOAT_EQ(app->document->vAngle(), radiansOf(90));
+
+    setRuntimeDebugging(false);
+    std::string said;
+    answerMessage(QMessageBox::Ok, said);
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(runtimeDebugging());
+    EXPECT_EQ(said, "Run-time debugging ON");
+    setRuntimeDebugging(false);
+}
+
+TEST_F(EditorWindow, ClosingWithUnsavedChangesCanBeCancelled) {
+    const std::string picture = (folder.path() / "T_OLNXtest.bmp").string();
+    std::ofstream(picture) << "handed over";
+    app->temporaryPicturePath = picture;
+    app->document->dirty = true;
+    const PaintedSixImage* document = app->document.get();
+
+    std::string asked;
+    answerMessage(QMessageBox::Cancel, asked);
+    frame->close();
+    EXPECT_EQ(asked, "Save changes to sky?");
+    EXPECT_FALSE(app->window->destroyed());
+    EXPECT_EQ(app->document.get(), document);
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    EXPECT_TRUE(editor.runPass());
+
+    answerMessage(QMessageBox::No, asked);
+    frame->close();
+    EXPECT_TRUE(app->window->destroyed());
+    EXPECT_FALSE(std::filesystem::exists(picture));
+    EXPECT_FALSE(editor.runPass());
+    EXPECT_EQ(editor.shutDown(), 0);
+}
+
+TEST_F(EditorWindow, AFailedSaveLeadsToSaveAs) {
+    app->document->path = (folder.path() / "missing" / "skyft.tga").string();
+    app->document->fileType = 0;
+    std::string reported;
+    bool saveAsShown = false;
+    testing::whenModalShown([&](QWidget& shown) {
+        auto* box = dynamic_cast<QMessageBox*>(&shown);
+        ASSERT_NE(box, nullptr);
+        reported = box->text().toStdString();
+        testing::whenModalShown([&](QWidget& dialog) {
+            saveAsShown = dynamic_cast<QFileDialog*>(&dialog) != nullptr;
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        box->button(QMessageBox::Ok)->click();
+    });
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_THAT(reported, StartsWith("IO Error"));
+    EXPECT_TRUE(saveAsShown);
+    EXPECT_FALSE(app->window->destroyed());
+}
+
+TEST_F(EditorWindow, TheViewNeverGetsSmallerThan128Pixels) {
+    frame->resize(60, 60);
+    QTest::qWait(300);
+    const ImageSize view = app->scene->viewSize();
+    EXPECT_GE(view.width, 128);
+    EXPECT_GE(view.height, 128);
+}
+
+}  // namespace
+}  // namespace orbiline
