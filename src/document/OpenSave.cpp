@@ -154,9 +154,15 @@ int SixImage::openWithDialog(platform::WindowRef owner, bool isTemplate) {
         fileType = -1;
         return 0;
     }
-    const std::string base = readBaseName(choice->path, type);
-    title = documentTitle(base);
     rememberChoice(choice->path, type);
+    nameAfterOpenedSet(choice->path, type);
+    return 0;
+}
+
+void SixImage::nameAfterOpenedSet(const std::string& chosenName, int type) {
+    const FileTypeTable& types = fileTypes();
+    const std::string base = readBaseName(chosenName, type);
+    title = documentTitle(base);
     const ReadableFileType* readType = types.readable(type);
     const WritableFileType* writeType = readType != nullptr ? types.writable(readType->pairedWriteType) : nullptr;
     if (writeType != nullptr) {
@@ -167,7 +173,6 @@ int SixImage::openWithDialog(platform::WindowRef owner, bool isTemplate) {
         fileType = -1;
     }
     dirty = false;
-    return 0;
 }
 
 int SixImage::querySave(platform::WindowRef owner, platform::MessageButtons buttons) {

@@ -58,6 +58,9 @@ public:
     // Offers to save unsaved changes. 0 when the caller may go on (saved, unchanged or No), 1 when
     // it must stop. A failed save is reported and the question asked again.
     virtual int querySave(platform::WindowRef owner, platform::MessageButtons buttons);
+    // After the set of chosenName was read with a type: the map's title, and the file and type
+    // it is saved to (the set's "ft" name of the paired writable type; none without one).
+    void nameAfterOpenedSet(const std::string& chosenName, int type);
 
     BGRImage* face(int index) const { return faces[static_cast<std::size_t>(index)].get(); }
     // The face as a drawing surface; null when it is missing or cannot be drawn into.

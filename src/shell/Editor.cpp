@@ -99,46 +99,17 @@ void sendViewTile(Application& app) {
     }
 }
 
-// A file named on the command line is the document's own, as if chosen in the Open dialog.
-void nameAfterOpenedFile(SixImage& map, const std::string& fileName) {
-    const int type = bestReadType(fileName);
-    const std::string base = readBaseName(fileName, type);
-    map.title = documentTitle(base);
-    const ReadableFileType* readable = fileTypes().readable(type);
-    const WritableFileType* writable =
-        readable != nullptr ? fileTypes().writable(readable->pairedWriteType) : nullptr;
-    if (writable == nullptr) return;
-    std::string tail = writable->pattern.substr(0, writable->pattern.find(';'));
-    tail.erase(0, tail.find_first_not_of('*'));
-    map.path = base + tail;
-    map.fileType = readable->pairedWriteType;
-}
-
 // Reads a set into a new document; none, after the report when asked, when it cannot be read.
-std::unique_ptr<PaintedSixImage> openAtStart(Application& app, const std::string& fileName,
+std::unique_ptr<PaintedSixImage> openAtStart(platform::WindowRef owner, const std::string& fileName,
                                              bool reportFailure) {
     auto map = std::make_unique<PaintedSixImage>();
     try {
-        map->openFile(app.windowRef(), -1, fileName);
+        map->openFile(owner, -1, fileName);
         return map;
     } catch (const ioException& failure) {
         if (reportFailure) failure.report();
         return nullptr;
     }
-}
-
-std::unique_ptr<PaintedSixImage> firstDocument(Application& app, int argc, char** argv) {
-    std::vector<std::string> arguments;
-    if (ParseCommandLine(formCommandLine(argc, argv), 1, arguments) > 0) {
-        if (auto map = openAtStart(app, arguments.front(), true)) {
-            nameAfterOpenedFile(*map, arguments.front());
-            return map;
-        }
-    }
-    std::string defaultFile;
-    ReadSettingString("DefaultFile", defaultFile, true, true);
-    if (auto map = openAtStart(app, defaultFile, false)) return map;
-    return std::make_unique<PaintedSixImage>(newMapFace, newMapFace);
 }
 
 void setWindowIcon(platform::MainWindow& window) {
@@ -154,6 +125,22 @@ void setWindowIcon(platform::MainWindow& window) {
 }
 
 }  // namespace
+
+std::unique_ptr<PaintedSixImage> chooseFirstDocument(platform::WindowRef owner, int argc,
+                                                     const char* const* argv) {
+    std::vector<std::string> arguments;
+    if (ParseCommandLine(formCommandLine(argc, argv), 1, arguments) > 0) {
+        // A file the user named is the document's own, as if chosen in the Open dialog.
+        if (auto map = openAtStart(owner, arguments.front(), true)) {
+            map->nameAfterOpenedSet(arguments.front(), bestReadType(arguments.front()));
+            return map;
+        }
+    }
+    std::string defaultFile;
+    ReadSettingString("DefaultFile", defaultFile, true, true);
+    if (auto map = openAtStart(owner, defaultFile, false)) return map;
+    return std::make_unique<PaintedSixImage>(newMapFace, newMapFace);
+}
 
 Editor::Editor(EditorHooks hooks) : hooks_(std::move(hooks)) {}
 
@@ -192,7 +179,7 @@ std::optional<int> Editor::startUp(int argc, char** argv) {
     app_.channel->setWindowInput(&gui_->windowInput());
     reached("channel");
 
-    app_.document = firstDocument(app_, argc, argv);
+    app_.document = chooseFirstDocument(app_.windowRef(), argc, argv);
     reached("document");
     const ImageSize view = app_.document->calculateNominalSize({radiansOf(90), radiansOf(90)});
     app_.scene->setWindowSize(app_.scene->windowSizeForView(view, true));

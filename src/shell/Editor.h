@@ -47,6 +47,11 @@ private:
     bool started_ = false;
 };
 
+// The first document: the file named on the command line, else the "DefaultFile" setting, else a
+// new map of 256 × 256 faces. Only a command-line file that cannot be read is reported.
+std::unique_ptr<PaintedSixImage> chooseFirstDocument(platform::WindowRef owner, int argc,
+                                                     const char* const* argv);
+
 // The whole program; returns the exit status.
 int runEditor(int argc, char** argv, const EditorHooks& hooks = {});
 
