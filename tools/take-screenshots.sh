@@ -15,7 +15,7 @@ if [ -z "$program" ]; then
   echo "take-screenshots: $build holds no orbiline program; build the orbiline target first." >&2
   exit 1
 fi
-for needed in xvfb-run import convert xwininfo; do
+for needed in xvfb-run import convert xwininfo xdotool; do
   command -v "$needed" >/dev/null || { echo "take-screenshots: $needed is missing" >&2; exit 1; }
 done
 
@@ -36,9 +36,11 @@ chmod 700 "$work/runtime"
 orbiline_checkout_settings "$build" "$work/xdg/Kavrel/Orbiline.conf" "$work/plug-ins" >/dev/null
 export XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/xdg" XDG_RUNTIME_DIR="$work/runtime"
 
-# shoot NAME FILE: the editor's whole window on the cube map of FILE, as images/NAME.png
+# shoot NAME FILE [KEYS...]: the editor's whole window on the cube map of FILE, turned with the
+# keys given (as xdotool names them), as images/NAME.png
 shoot() {
   local name=$1 file=$2 id="" geometry tries
+  shift 2
   "$program" "$file" &
   pid=$!
   for tries in $(seq 100); do
@@ -48,6 +50,9 @@ shoot() {
     sleep 0.2
   done
   [ -n "$id" ] || { echo "take-screenshots: no Orbiline window appeared" >&2; exit 1; }
+  if [ $# -gt 0 ]; then
+    xdotool windowfocus --sync "$id" key --delay 50 "$@"
+  fi
   sleep 3  # the first complete drawing of the 3D view
   geometry=$(xwininfo -id "$id" | awk '
     /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
@@ -61,5 +66,5 @@ shoot() {
   echo "written: $images/$name.png ($geometry)"
 }
 
-shoot window "$build/resources/sample-sky/skyft.tga"
+shoot window "$build/resources/sample-sky/skyft.tga" Right Right Right Right Up
 shoot plain-template "$build/resources/templates/plainft.tga"
