@@ -36,8 +36,11 @@ struct Application {
     bool stopPosted = false;
     bool initSceneFailed = false;
 
+    // The owner of dialogs and message boxes: the main window, or none while it is hidden or
+    // gone, so that nothing waits unseen behind a hidden window.
     platform::WindowRef windowRef() const {
-        return window != nullptr && !window->destroyed() ? window->window() : nullptr;
+        return window != nullptr && !window->destroyed() && window->isShown() ? window->window()
+                                                                              : nullptr;
     }
 };
 
