@@ -51,7 +51,8 @@ shoot() {
   done
   [ -n "$id" ] || { echo "take-screenshots: no Orbiline window appeared" >&2; exit 1; }
   if [ $# -gt 0 ]; then
-    xdotool windowfocus --sync "$id" key --delay 50 "$@"
+    timeout 20 xdotool windowfocus --sync "$id" key --delay 50 "$@" ||
+      { echo "take-screenshots: the window did not take the keys" >&2; exit 1; }
   fi
   sleep 3  # the first complete drawing of the 3D view
   geometry=$(xwininfo -id "$id" | awk '

@@ -45,10 +45,17 @@ check "the second editor shows a message box" test -n "$box"
 caption=$(xdotool getwindowname "$box" 2>/dev/null)
 check "the box is captioned with the program's path" test "$caption" = "$(realpath "$editor")"
 check "the second editor shows no window of its own" test "$(titled "Orbiline by Kavrel")" -eq 1
-xdotool windowfocus --sync "$box" key Return 2>/dev/null
-timeout 20 tail --pid="$second" -f /dev/null
-wait "$second"
-check "the second editor ends with status 1" test $? -eq 1
+# Bounded: a box that never takes the key must fail the test, not hang it.
+timeout 20 xdotool windowfocus --sync "$box" key Return 2>/dev/null
+if timeout 20 tail --pid="$second" -f /dev/null; then
+  wait "$second"
+  status=$?
+else
+  kill "$second" 2>/dev/null
+  wait "$second" 2>/dev/null
+  status=timeout
+fi
+check "the second editor ends with status 1" test "$status" = 1
 check "the first editor runs on" kill -0 "$first"
 check "its window is still there" test "$(titled "Orbiline by Kavrel")" -eq 1
 report_checks
