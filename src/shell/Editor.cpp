@@ -2,6 +2,7 @@
 
 #include "dialogs/Settings.h"
 #include "document/FileTypes.h"
+#include "document/OpenSave.h"
 #include "images/Images.h"
 #include "images/IoException.h"
 #include "platform/ResourceTemplates.h"
@@ -104,7 +105,7 @@ std::unique_ptr<PaintedSixImage> openAtStart(platform::WindowRef owner, const st
                                              bool reportFailure) {
     auto map = std::make_unique<PaintedSixImage>();
     try {
-        map->openFile(owner, -1, fileName);
+        openSet(*map, owner, -1, fileName);
         return map;
     } catch (const ioException& failure) {
         if (reportFailure) failure.report();
