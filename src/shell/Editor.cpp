@@ -180,7 +180,8 @@ std::optional<int> Editor::startUp(int argc, char** argv) {
     app_.channel->setWindowInput(&gui_->windowInput());
     reached("channel");
 
-    app_.document = chooseFirstDocument(app_.windowRef(), argc, argv);
+    // The window system has taken its own options out of argv and counted what is left.
+    app_.document = chooseFirstDocument(app_.windowRef(), argc_, argv);
     reached("document");
     const ImageSize view = app_.document->calculateNominalSize({radiansOf(90), radiansOf(90)});
     app_.scene->setWindowSize(app_.scene->windowSizeForView(view, true));
