@@ -2,6 +2,7 @@
 
 #include "dialogs/Settings.h"
 #include "document/FileTypes.h"
+#include "images/GLDIBImage.h"
 #include "images/IoException.h"
 #include "platform/ResourceTemplates.h"
 
@@ -86,6 +87,14 @@ void SaveAsOptionsHook::command(platform::DialogWindow& panel, int id,
     if (type != nullptr && type->options != nullptr) type->options(panel.window());
 }
 
+void openSet(SixImage& map, platform::WindowRef owner, int type, const std::string& fileName) {
+    try {
+        map.openFile(owner, type, fileName);
+    } catch (const GLDIBImageError&) {
+        throw ioException(fileName, IoErrorKind::reading);
+    }
+}
+
 SaveAsOptionsHook& saveAsOptionsHook() {
     static SaveAsOptionsHook hook;
     return hook;
@@ -147,7 +156,7 @@ int SixImage::openWithDialog(platform::WindowRef owner, bool isTemplate) {
     if (!choice) return 1;
 
     type = openTypeForName(choice->path, choice->filter);
-    openFile(owner, type, choice->path);
+    openSet(*this, owner, type, choice->path);
     if (isTemplate) {
         path.clear();
         title.reset();

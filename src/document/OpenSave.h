@@ -26,6 +26,10 @@ private:
 // The hook every Save As dialog of the run uses.
 SaveAsOptionsHook& saveAsOptionsHook();
 
+// openFile, except that a face too large for any drawing surface counts as unreadable: an
+// ioException for fileName, like every other set that cannot be opened.
+void openSet(SixImage& map, platform::WindowRef owner, int type, const std::string& fileName);
+
 // Reads the template called name (a file name in the "TemplatePath" folder) into the empty map.
 // True when it did; otherwise the user has been told "Could not open template" and the map is to
 // be thrown away. The map keeps no file, title or type.

@@ -2,6 +2,7 @@
 
 #include "dialogs/Settings.h"
 #include "document/FileTypes.h"
+#include "document/OpenSave.h"
 #include "images/Images.h"
 #include "images/IoException.h"
 #include "platform/ResourceTemplates.h"
@@ -104,7 +105,7 @@ std::unique_ptr<PaintedSixImage> openAtStart(platform::WindowRef owner, const st
                                              bool reportFailure) {
     auto map = std::make_unique<PaintedSixImage>();
     try {
-        map->openFile(owner, -1, fileName);
+        openSet(*map, owner, -1, fileName);
         return map;
     } catch (const ioException& failure) {
         if (reportFailure) failure.report();
@@ -179,7 +180,8 @@ std::optional<int> Editor::startUp(int argc, char** argv) {
     app_.channel->setWindowInput(&gui_->windowInput());
     reached("channel");
 
-    app_.document = chooseFirstDocument(app_.windowRef(), argc, argv);
+    // The window system has taken its own options out of argv and counted what is left.
+    app_.document = chooseFirstDocument(app_.windowRef(), argc_, argv);
     reached("document");
     const ImageSize view = app_.document->calculateNominalSize({radiansOf(90), radiansOf(90)});
     app_.scene->setWindowSize(app_.scene->windowSizeForView(view, true));

@@ -17,9 +17,13 @@ void PaintThisView(Application& app) {
     if (app.channel == nullptr || app.channel->peerProcess() == nullptr) return;
 
     IpcBlock& block = app.channel->block();
-    {
+    // The size is the plug-in's, written by another program: one no picture can have is refused.
+    try {
         const platform::WaitCursor waitCursor;
         document.extractView(block.width, block.height);
+    } catch (const CanvasSizeError& refused) {
+        platform::showProgramMessage(refused.what());
+        return;
     }
     setTileRect(block, firstTile({block.width, block.height}));
     app.channelMode = Application::ChannelMode::sendView;

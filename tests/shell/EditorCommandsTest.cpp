@@ -4,6 +4,7 @@
 
 #include "FakeMainWindow.h"
 #include "shell/ErrorReport.h"
+#include "platform/ProcessWatch.h"
 #include "support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -82,6 +83,32 @@ TEST_F(EditorCommands, PaintingTakesTheViewOfTheWindow) {
     procedure.command(40014);
     EXPECT_FLOAT_EQ(app.document->hAngle(), radiansOf(90));
     EXPECT_FLOAT_EQ(app.document->vAngle(), 0);
+}
+
+TEST_F(EditorCommands, PaintingHandsTheViewToAPlugInAtItsSizeWhenAPictureCanHaveIt) {
+    const testing::PrivateRuntimeFolder runtime;
+    ASSERT_FALSE(OpenIpcChannel(app.channel));
+    app.channel->setPeerProcessId(platform::currentProcessId());
+    ASSERT_NE(app.channel->peerProcess(), nullptr);
+    IpcBlock& block = app.channel->block();
+
+    // The size was written by another program; a picture cannot be that wide.
+    window->shown = true;
+    block.width = largestCanvasSide + 1;
+    block.height = 100;
+    EXPECT_NO_THROW(procedure.command(40014));
+    EXPECT_EQ(app.channelMode, Application::ChannelMode::waitForRequest);
+    EXPECT_TRUE(window->isShown());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_THAT(ui.shown[0].text, HasSubstr("cannot be painted"));
+
+    block.width = 300;
+    block.height = 200;
+    procedure.command(40014);
+    EXPECT_EQ(app.channelMode, Application::ChannelMode::sendView);
+    EXPECT_FALSE(window->isShown());
+    EXPECT_EQ(app.document->pictureSize(), (ImageSize{300, 200}));
+    EXPECT_EQ(tileRect(block), firstTile({300, 200}));
 }
 
 TEST_F(EditorCommands, ClosingWithUnsavedChangesCanBeCancelled) {

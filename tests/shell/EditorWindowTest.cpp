@@ -2,6 +2,7 @@
 
 #include "shell/Editor.h"
 
+#include "dialogs/Settings.h"
 #include "shell/ErrorReport.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
@@ -147,6 +148,33 @@ TEST_F(EditorWindow, TheViewNeverGetsSmallerThan128Pixels) {
     const ImageSize view = app->scene->viewSize();
     EXPECT_GE(view.width, 128);
     EXPECT_GE(view.height, 128);
+}
+
+TEST(EditorStart, OptionsOfTheWindowSystemAreNoFileToOpen) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    const testing::PrivateRuntimeFolder runtime;
+    const testing::TemporaryFolder folder;
+    const testing::ScopedVariable configHome{"XDG_CONFIG_HOME", (folder.path() / "config").c_str()};
+    const testing::ScopedVariable configDirs{"XDG_CONFIG_DIRS", (folder.path() / "etc").c_str()};
+    WriteSettingString("DefaultFile", ORBILINE_SAMPLE_SKY);
+    char program[] = "orbiline";
+    char option[] = "-reverse";  // taken out of the arguments by the window system
+    char* argv[] = {program, option, nullptr};
+
+    // Messages of the start-up go to a script, installed once the display is open.
+    std::unique_ptr<testing::ScriptedUserInterface> ui;
+    EditorHooks hooks;
+    hooks.reached = [&ui](std::string_view step) {
+        if (step == "display") ui = std::make_unique<testing::ScriptedUserInterface>();
+        return false;
+    };
+    Editor editor(hooks);
+    ASSERT_FALSE(editor.startUp(2, argv));
+    const std::vector<platform::MessageBoxRequest> shown = ui->shown;
+    ui.reset();
+    EXPECT_TRUE(shown.empty()) << shown.front().text;
+    // The default file, as without any argument.
+    EXPECT_TRUE(editor.application().document->openedFiles()[0].read);
 }
 
 }  // namespace
