@@ -10,7 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QWindow>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -119,6 +121,16 @@ TEST_F(EditorWindow, ClosingWithUnsavedChangesCanBeCancelled) {
     EXPECT_FALSE(std::filesystem::exists(picture));
     EXPECT_FALSE(editor.runPass());
     EXPECT_EQ(editor.shutDown(), 0);
+}
+
+TEST_F(EditorWindow, TheWindowManagersCloseEndsTheEditor) {
+    // As the close box does: through the window system's window, not the widget.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(frame->windowHandle(), &close);
+    EXPECT_TRUE(app->window->destroyed());
+    EXPECT_FALSE(editor.runPass());
+    EXPECT_EQ(editor.shutDown(), 0);
+    QTest::qWait(50);
 }
 
 TEST_F(EditorWindow, AFailedSaveLeadsToSaveAs) {
