@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -25,7 +26,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         return;
     }
     const orbiline::testing::TemporaryFolder folder;
-    // A runtime folder of its own, so that the editor never meets another one.
+    // A runtime folder of its own, so that the editor never meets another one; private, as Qt
+    // wants a session's runtime folder.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
     orbiline::platform::setEnvironmentVariable("XDG_RUNTIME_DIR", folder.path().c_str());
     const auto output = folder.path() / "steps.txt";
     std::map<std::string, double> totals;
