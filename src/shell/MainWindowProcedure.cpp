@@ -172,7 +172,7 @@ void MainWindowProcedure::keyDown(const platform::KeyEvent& key) {
     }
     for (const KeyStep& step : keySteps) {
         if (step.key != key.key) continue;
-        SetViewAngles(app_, {app_.view.h + radiansOf(step.degreesH), app_.view.v + radiansOf(step.degreesV)});
+        SetViewAngles(app_, turnedView(app_.view, step.degreesH, step.degreesV));
         RefreshScene(app_);
         return;
     }
