@@ -2,6 +2,7 @@
 
 #include "images/IoException.h"
 #include "platform/UserInterface.h"
+#include "pluginlink/IpcBlockChecks.h"
 #include "shell/Application.h"
 #include "shell/ErrorReport.h"
 
@@ -17,15 +18,18 @@ void PaintThisView(Application& app) {
     if (app.channel == nullptr || app.channel->peerProcess() == nullptr) return;
 
     IpcBlock& block = app.channel->block();
-    // The size is the plug-in's, written by another program: one no picture can have is refused.
-    try {
-        const platform::WaitCursor waitCursor;
-        document.extractView(block.width, block.height);
-    } catch (const CanvasSizeError& refused) {
-        platform::showProgramMessage(refused.what());
+    // The size is the plug-in's, written by another program: it is read once, and one no picture
+    // can have is refused. Zero hands over an empty picture.
+    ImageSize size;
+    if (readPictureSize(block, size) != BlockFault::none) {
+        platform::showProgramMessage(CanvasSizeError(size).what());
         return;
     }
-    setTileRect(block, firstTile({block.width, block.height}));
+    {
+        const platform::WaitCursor waitCursor;
+        document.extractView(size.width, size.height);
+    }
+    setTileRect(block, firstTile(size));
     app.channelMode = Application::ChannelMode::sendView;
     app.window->hide();
 }

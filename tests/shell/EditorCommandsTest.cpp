@@ -92,15 +92,20 @@ TEST_F(EditorCommands, PaintingHandsTheViewToAPlugInAtItsSizeWhenAPictureCanHave
     ASSERT_NE(app.channel->peerProcess(), nullptr);
     IpcBlock& block = app.channel->block();
 
-    // The size was written by another program; a picture cannot be that wide.
+    // The size was written by another program; no picture can have these.
     window->shown = true;
-    block.width = largestCanvasSide + 1;
-    block.height = 100;
-    EXPECT_NO_THROW(procedure.command(40014));
-    EXPECT_EQ(app.channelMode, Application::ChannelMode::waitForRequest);
-    EXPECT_TRUE(window->isShown());
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_THAT(ui.shown[0].text, HasSubstr("cannot be painted"));
+    const ImageSize refused[] = {{largestCanvasSide + 1, 100}, {-1, 100}, {100, -64}};
+    for (const ImageSize size : refused) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        ui.shown.clear();
+        block.width = size.width;
+        block.height = size.height;
+        EXPECT_NO_THROW(procedure.command(40014));
+        EXPECT_EQ(app.channelMode, Application::ChannelMode::waitForRequest);
+        EXPECT_TRUE(window->isShown());
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_THAT(ui.shown[0].text, HasSubstr("cannot be painted"));
+    }
 
     block.width = 300;
     block.height = 200;
