@@ -53,9 +53,7 @@ void CheckPaintedFile(Application& app) {
 void DeleteTempFile(const std::string& path) {
     std::error_code error;
     if (std::filesystem::remove(path, error) || !error) return;
-    std::string text = "Error deleting temporary file \"" + path + "\"";
-    cutText(text, 259);
-    ErrorBox(text.c_str());
+    ErrorBox(("Error deleting temporary file \"" + path + "\"").c_str());
 }
 
 }  // namespace orbiline
