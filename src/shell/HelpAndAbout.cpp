@@ -32,16 +32,14 @@ public:
 
 }  // namespace
 
-bool OpenHelpPage(platform::WindowRef window, const std::optional<std::string>& localPage,
+bool OpenHelpPage(platform::WindowRef /*window*/, const std::optional<std::string>& localPage,
                   const std::string& address) {
     std::string folder;
     if (localPage && ReadSettingString("DocPath", folder, true, true)) {
         const std::string local = folder + *localPage;
         std::error_code error;
         const auto size = std::filesystem::file_size(local, error);
-        if (!error && size > 0 && OpenHelpPage(window, std::nullopt, local)) {
-            return true;
-        }
+        if (!error && size > 0 && platform::userInterface().openAddress(local)) return true;
     }
     // The desktop's handler already falls back to its web browser for any address.
     return platform::userInterface().openAddress(address);
