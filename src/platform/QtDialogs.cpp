@@ -109,14 +109,14 @@ QSize DialogUnits::pixels(int width, int height) const {
 
 TemplateControls::TemplateControls(const DialogTemplate& form, QWidget& container, QWidget& window,
                                    DialogProcedure& procedure)
-    : window_(window), procedure_(procedure), font_(templateFont(form)) {
+    : window_(window), procedure_(procedure), font_(templateFont(form)), units_(font_) {
     container.setFont(font_);
-    size_ = DialogUnits(font_).pixels(form.width, form.height);
+    size_ = units_.pixels(form.width, form.height);
     std::vector<QWidget*> frames;
     for (const ControlTemplate& entry : form.controls) {
         QWidget* made = makeControl(entry, container);
         made->setObjectName(QStringLiteral("control-%1").arg(entry.id));
-        if (entry.kind != ControlKind::staticPicture) made->setGeometry(DialogUnits(font_).pixels(entry.rect));
+        if (entry.kind != ControlKind::staticPicture) made->setGeometry(units_.pixels(entry.rect));
         if (entry.disabled) made->setEnabled(false);
         if (entry.kind == ControlKind::groupBox) frames.push_back(made);
         if (entry.id != unnamedId) controls_.emplace(entry.id, made);
@@ -167,7 +167,7 @@ QWidget* TemplateControls::makeControl(const ControlTemplate& entry, QWidget& co
         auto* picture = new QLabel(&container);
         const QPixmap pixmap = bitmapResource(entry.text);
         picture->setPixmap(pixmap);
-        const QRect at = DialogUnits(font_).pixels(entry.rect);
+        const QRect at = units_.pixels(entry.rect);
         picture->setGeometry(QRect(at.topLeft(), pixmap.isNull() ? at.size() : pixmap.size()));
         return picture;
     }

@@ -75,6 +75,7 @@ private:
     QWidget& window_;
     DialogProcedure& procedure_;
     QFont font_;
+    DialogUnits units_;
     QSize size_;
     std::map<int, QWidget*> controls_;
     QWidget* defaultButton_ = nullptr;
