@@ -4,8 +4,7 @@
 #include "pluginlink/IpcChannel.h"
 #include "pluginlink/RGBPicture.h"
 #include "platform/ChildProcess.h"
-#include "platform/System.h"
-#include "support/TestFiles.h"
+#include "support/TestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +32,6 @@ RGBPicture noise(ImageSize size) {
 class Link {
 public:
     Link() {
-        platform::setEnvironmentVariable("XDG_RUNTIME_DIR", folder_.path().c_str());
         if (OpenIpcChannel(editor_)) std::abort();
         peer_.emplace(platform::ChildProcess::start(ORBILINE_CHANNEL_PEER, {}));
     }
@@ -63,7 +61,7 @@ public:
     }
 
 private:
-    testing::TemporaryFolder folder_;
+    testing::PrivateRuntimeFolder runtime_;
     std::unique_ptr<IpcChannel> editor_;
     std::optional<platform::ChildProcess> peer_;
     bool lastTileRead_ = false;

@@ -11,8 +11,7 @@
 #include <string>
 
 #include "platform/ChildProcess.h"
-#include "platform/System.h"
-#include "support/TestFiles.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -25,12 +24,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
-    const orbiline::testing::TemporaryFolder folder;
-    // A runtime folder of its own, so that the editor never meets another one; private, as Qt
-    // wants a session's runtime folder.
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-    orbiline::platform::setEnvironmentVariable("XDG_RUNTIME_DIR", folder.path().c_str());
-    const auto output = folder.path() / "steps.txt";
+    // The editor never meets another one, and later benchmarks get their own folder back.
+    const orbiline::testing::PrivateRuntimeFolder runtime;
+    const auto output = runtime.base() / "steps.txt";
     std::map<std::string, double> totals;
     for (auto _ : state) {
         const long long started = Clock::now().time_since_epoch().count();

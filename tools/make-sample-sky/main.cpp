@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -166,7 +167,13 @@ int main(int argc, char** argv) {
                              "Writes BASEft.tga ... BASEdn.tga, faces of SIZE x SIZE (512).\n");
         return 2;
     }
-    const int size = argc - first == 2 ? std::atoi(argv[first + 1]) : 512;
+    int size = 512;
+    if (argc - first == 2) {
+        // The whole text, so that "64px" or a number beyond int is refused rather than misread.
+        const std::string_view text = argv[first + 1];
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+        if (error != std::errc() || end != text.data() + text.size()) size = 0;
+    }
     if (size < 16 || size > 8192) {
         std::fprintf(stderr, "make-sample-sky: SIZE must be 16 to 8192\n");
         return 2;
