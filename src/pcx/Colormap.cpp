@@ -80,28 +80,24 @@ bool endsWith(const std::string& name, std::string_view tail) {
 
 void overridePcxOptions(PcxOptionOverrides values) { overrides() = std::move(values); }
 
-PcxOptions currentPcxOptions() {
+PcxOptions storedPcxOptions() {
     PcxOptions options;
+    if (!ReadSettingString("PCXColormap", options.colormap, false, true)) options.colormap.clear();
+    std::uint32_t dither = NumberSetting("PCXDither").missingNumber();
+    ReadSettingNumber("PCXDither", dither, false, true);
+    options.dither = dither;
+    std::uint32_t resize = NumberSetting("PCXResize").missingNumber();
+    ReadSettingNumber("PCXResize", resize, false, true);
+    options.resize = resize != 0;
+    return options;
+}
+
+PcxOptions currentPcxOptions() {
+    PcxOptions options = storedPcxOptions();
     const PcxOptionOverrides& given = overrides();
-    if (given.colormap) {
-        options.colormap = *given.colormap;
-    } else {
-        ReadSettingString("PCXColormap", options.colormap, false, true);
-    }
-    if (given.dither) {
-        options.dither = *given.dither;
-    } else {
-        std::uint32_t dither = NumberSetting("PCXDither").missingNumber();
-        ReadSettingNumber("PCXDither", dither, false, true);
-        options.dither = dither;
-    }
-    if (given.resize) {
-        options.resize = *given.resize;
-    } else {
-        std::uint32_t resize = NumberSetting("PCXResize").missingNumber();
-        ReadSettingNumber("PCXResize", resize, false, true);
-        options.resize = resize != 0;
-    }
+    if (given.colormap) options.colormap = *given.colormap;
+    if (given.dither) options.dither = *given.dither;
+    if (given.resize) options.resize = *given.resize;
     return options;
 }
 
