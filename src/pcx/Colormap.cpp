@@ -72,10 +72,6 @@ private:
     std::span<const std::uint8_t>::iterator end_;
 };
 
-bool endsWith(const std::string& name, std::string_view tail) {
-    return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 }  // namespace
 
 void overridePcxOptions(PcxOptionOverrides values) { overrides() = std::move(values); }
@@ -137,8 +133,8 @@ std::unique_ptr<Palette> PaletteFromPal(std::span<const std::uint8_t> bytes) {
 }
 
 std::unique_ptr<Palette> LoadColormap(const std::string& name) {
-    const bool act = endsWith(name, ".act");
-    if (!act && !endsWith(name, ".pal")) return nullptr;
+    const bool act = name.ends_with(".act");
+    if (!act && !name.ends_with(".pal")) return nullptr;
     platform::WholeFile file;
     if (file.read(name) != platform::WholeFile::Status::ok) return nullptr;
     return act ? PaletteFromAct(file.bytes()) : PaletteFromPal(file.bytes());
