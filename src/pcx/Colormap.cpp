@@ -72,36 +72,28 @@ private:
     std::span<const std::uint8_t>::iterator end_;
 };
 
-bool endsWith(const std::string& name, std::string_view tail) {
-    return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 }  // namespace
 
 void overridePcxOptions(PcxOptionOverrides values) { overrides() = std::move(values); }
 
-PcxOptions currentPcxOptions() {
+PcxOptions storedPcxOptions() {
     PcxOptions options;
+    if (!ReadSettingString("PCXColormap", options.colormap, false, true)) options.colormap.clear();
+    std::uint32_t dither = NumberSetting("PCXDither").missingNumber();
+    ReadSettingNumber("PCXDither", dither, false, true);
+    options.dither = dither;
+    std::uint32_t resize = NumberSetting("PCXResize").missingNumber();
+    ReadSettingNumber("PCXResize", resize, false, true);
+    options.resize = resize != 0;
+    return options;
+}
+
+PcxOptions currentPcxOptions() {
+    PcxOptions options = storedPcxOptions();
     const PcxOptionOverrides& given = overrides();
-    if (given.colormap) {
-        options.colormap = *given.colormap;
-    } else {
-        ReadSettingString("PCXColormap", options.colormap, false, true);
-    }
-    if (given.dither) {
-        options.dither = *given.dither;
-    } else {
-        std::uint32_t dither = NumberSetting("PCXDither").missingNumber();
-        ReadSettingNumber("PCXDither", dither, false, true);
-        options.dither = dither;
-    }
-    if (given.resize) {
-        options.resize = *given.resize;
-    } else {
-        std::uint32_t resize = NumberSetting("PCXResize").missingNumber();
-        ReadSettingNumber("PCXResize", resize, false, true);
-        options.resize = resize != 0;
-    }
+    if (given.colormap) options.colormap = *given.colormap;
+    if (given.dither) options.dither = *given.dither;
+    if (given.resize) options.resize = *given.resize;
     return options;
 }
 
@@ -141,8 +133,8 @@ std::unique_ptr<Palette> PaletteFromPal(std::span<const std::uint8_t> bytes) {
 }
 
 std::unique_ptr<Palette> LoadColormap(const std::string& name) {
-    const bool act = endsWith(name, ".act");
-    if (!act && !endsWith(name, ".pal")) return nullptr;
+    const bool act = name.ends_with(".act");
+    if (!act && !name.ends_with(".pal")) return nullptr;
     platform::WholeFile file;
     if (file.read(name) != platform::WholeFile::Status::ok) return nullptr;
     return act ? PaletteFromAct(file.bytes()) : PaletteFromPal(file.bytes());

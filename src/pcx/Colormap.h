@@ -27,7 +27,9 @@ struct PcxOptionOverrides {
 void overridePcxOptions(PcxOptionOverrides overrides);
 
 // The settings "PCXColormap", "PCXDither" and "PCXResize" (the user's first, missing ones at
-// their defaults), or their overrides.
+// their defaults).
+PcxOptions storedPcxOptions();
+// The same, or their overrides.
 PcxOptions currentPcxOptions();
 
 // The QuakeII palette.

@@ -1,6 +1,7 @@
 #include "pcx/PcxOptionsDialog.h"
 
 #include "dialogs/Settings.h"
+#include "pcx/Colormap.h"
 #include "platform/ResourceTemplates.h"
 
 #include <algorithm>
@@ -16,12 +17,6 @@ using namespace pcx_options;
 
 constexpr int largestAmount = 255;
 constexpr std::size_t amountDigits = 7;
-
-std::string currentColormap() {
-    std::string colormap;
-    if (!ReadSettingString("PCXColormap", colormap, false, true)) colormap.clear();
-    return colormap;
-}
 
 std::string colormapDisplayName(const std::string& colormap) {
     if (colormap.empty()) return "QuakeII Palette";
@@ -47,14 +42,11 @@ std::optional<long> amountInEdit(const std::string& text) {
 class PcxOptionsProcedure final : public platform::DialogProcedure {
 public:
     void initDialog(platform::DialogWindow& dialog) override {
-        dialog.setItemText(colormapNameId, colormapDisplayName(currentColormap()));
-        std::uint32_t dither = NumberSetting("PCXDither").missingNumber();
-        ReadSettingNumber("PCXDither", dither, false, true);
+        const PcxOptions stored = storedPcxOptions();
+        dialog.setItemText(colormapNameId, colormapDisplayName(stored.colormap));
         dialog.setTrackbarRange(amountBarId, 0, largestAmount, 1, 10);
-        setAmount(dialog, static_cast<int>(std::min<std::uint32_t>(dither, largestAmount)));
-        std::uint32_t resize = NumberSetting("PCXResize").missingNumber();
-        ReadSettingNumber("PCXResize", resize, false, true);
-        dialog.setChecked(resizeId, resize != 0);
+        setAmount(dialog, static_cast<int>(std::min<std::uint32_t>(stored.dither, largestAmount)));
+        dialog.setChecked(resizeId, stored.resize);
     }
 
     void command(platform::DialogWindow& dialog, int id, platform::ControlNotification notification) override {
@@ -107,7 +99,7 @@ private:
     }
 
     static void browse(platform::DialogWindow& dialog) {
-        const std::string colormap = currentColormap();
+        const std::string colormap = storedPcxOptions().colormap;
         platform::FileDialogRequest request;
         request.owner = dialog.window();
         request.title = "Use colormap...";

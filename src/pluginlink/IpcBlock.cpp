@@ -59,6 +59,8 @@ bool usable(const TileRect& tile, const ChannelPicture& picture) {
 template <typename Copy>
 void forEachTileRow(const TileRect& tile, const ChannelPicture& picture, std::uint8_t* blockPixels,
                     Copy copy) {
+    // An empty tile may belong to a picture without pixels, which has no row to point into.
+    if (tile.empty()) return;
     const auto columns = static_cast<std::size_t>(tile.right - tile.left);
     const auto bytesPerPixel = static_cast<std::size_t>(picture.bytesPerPixel);
     const std::size_t pictureRow = static_cast<std::size_t>(picture.size.width) * bytesPerPixel;

@@ -125,6 +125,18 @@ TEST(TileTransfer, RectangleThatIsNoTileOfThePictureCopiesNothing) {
     EXPECT_EQ(std::count(block->pixels.begin(), block->pixels.end(), 7), static_cast<long>(tileBytes));
 }
 
+TEST(TileTransfer, EmptyTileOfAPictureWithoutPixelsCopiesNothing) {
+    auto block = std::make_unique<IpcBlock>();
+    block->pixels.fill(7);
+    for (const ImageSize size : {ImageSize{0, 300}, ImageSize{300, 0}, ImageSize{0, 0}}) {
+        const ChannelPicture empty{nullptr, size, 3};
+        const TileRect tile = firstTile(size);
+        EXPECT_TRUE(putTile(*block, tile, empty));
+        EXPECT_TRUE(takeTile(*block, tile, empty));
+    }
+    EXPECT_EQ(std::count(block->pixels.begin(), block->pixels.end(), 7), static_cast<long>(tileBytes));
+}
+
 // A block as a plug-in leaves it for the editor: the last tile of a 600 × 300 picture.
 std::unique_ptr<IpcBlock> goodRequest() {
     auto block = std::make_unique<IpcBlock>();
