@@ -8,6 +8,7 @@
 #include "view/SceneLayout.h"
 
 #include <array>
+#include <optional>
 
 namespace orbiline {
 
@@ -91,18 +92,6 @@ constexpr std::array commands{
     Command{40019, [](Application&) { toggleRuntimeDebugging(); }},
 };
 
-struct KeyStep {
-    int key;
-    float degreesH, degreesV;
-};
-
-constexpr std::array keySteps{
-    KeyStep{platform::keys::left, 10, 0},
-    KeyStep{platform::keys::right, -10, 0},
-    KeyStep{platform::keys::up, 0, 10},
-    KeyStep{platform::keys::down, 0, -10},
-};
-
 }  // namespace
 
 void toggleRuntimeDebugging() {
@@ -165,16 +154,9 @@ void MainWindowProcedure::surfaceDestroyed() {
 }
 
 void MainWindowProcedure::keyDown(const platform::KeyEvent& key) {
-    if (key.key == platform::keys::home) {
-        SetViewAngles(app_, {0, 0});
+    if (const std::optional<ViewAngles> view = viewAfterKey(app_.view, key.key)) {
+        SetViewAngles(app_, *view);
         RefreshScene(app_);
-        return;
-    }
-    for (const KeyStep& step : keySteps) {
-        if (step.key != key.key) continue;
-        SetViewAngles(app_, turnedView(app_.view, step.degreesH, step.degreesV));
-        RefreshScene(app_);
-        return;
     }
 }
 

@@ -29,25 +29,7 @@ void SceneWindow::setView(ViewAngles view) {
 }
 
 void SceneWindow::keyDown(const platform::KeyEvent& key) {
-    switch (key.key) {
-        case platform::keys::home:
-            setView({0, 0});
-            break;
-        case platform::keys::left:
-            setView(turnedView(view_, 10, 0));
-            break;
-        case platform::keys::right:
-            setView(turnedView(view_, -10, 0));
-            break;
-        case platform::keys::up:
-            setView(turnedView(view_, 0, 10));
-            break;
-        case platform::keys::down:
-            setView(turnedView(view_, 0, -10));
-            break;
-        default:
-            break;
-    }
+    if (const std::optional<ViewAngles> view = viewAfterKey(view_, key.key)) setView(*view);
 }
 
 void SceneWindow::timer(int id) { scene_->timer(id); }

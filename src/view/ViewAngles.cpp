@@ -1,5 +1,6 @@
 #include "view/ViewAngles.h"
 
+#include "platform/SceneSurface.h"
 #include "platform/UserInterface.h"
 #include "shell/ErrorReport.h"
 
@@ -51,6 +52,17 @@ int shownPitch(float v) {
 
 ViewAngles viewFromShown(double heading, double pitch) {
     return clampedView({radiansOf(static_cast<float>(-heading)), radiansOf(static_cast<float>(pitch))});
+}
+
+std::optional<ViewAngles> viewAfterKey(ViewAngles view, int key) {
+    switch (key) {
+        case platform::keys::home: return ViewAngles{0, 0};
+        case platform::keys::left: return turnedView(view, 10, 0);
+        case platform::keys::right: return turnedView(view, -10, 0);
+        case platform::keys::up: return turnedView(view, 0, 10);
+        case platform::keys::down: return turnedView(view, 0, -10);
+        default: return std::nullopt;
+    }
 }
 
 const std::array<PresetView, 6> presetViews = {{

@@ -3,6 +3,7 @@
 #include "images/ImageSize.h"
 
 #include <array>
+#include <optional>
 
 namespace orbiline {
 
@@ -32,6 +33,10 @@ struct FieldOfView {
 ViewAngles clampedView(ViewAngles angles);
 // The view turned by a step in degrees, v clamped.
 ViewAngles turnedView(ViewAngles angles, float degreesH, float degreesV);
+
+// The view after one of the view keys (platform::keys): Home looks ahead, the arrows turn by
+// 10°. None for any other key.
+std::optional<ViewAngles> viewAfterKey(ViewAngles view, int key);
 
 // The two numbers of the window title: the heading grows turning right and lies in 0..359, the
 // pitch is positive up.
