@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ChildProcess.h"
 #include "platform/MainWindow.h"
 #include "pluginlink/IpcChannel.h"
 #include "view/PaintedSixImage.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orbiline {
@@ -30,6 +32,8 @@ struct Application {
     // The picture last handed to the paint program, and its modification time then.
     std::string temporaryPicturePath;
     std::filesystem::file_time_type temporaryPictureTime{};
+    // The paint program this editor started, reaped once it has ended.
+    std::optional<platform::ChildProcess> paintProgram;
     // Cleared by the redraw message: the next paint draws only the marked widgets.
     bool background = true;
     // The window is gone: the pump stops and the loop ends once the quit flag is seen.

@@ -1,10 +1,13 @@
 #include "shell/MainWindowProcedure.h"
 
+#include "dialogs/Preferences.h"
+#include "dialogs/ResizeDialog.h"
 #include "images/IoException.h"
 #include "shell/Application.h"
 #include "shell/ErrorReport.h"
 #include "shell/HelpAndAbout.h"
 #include "shell/PaintRoundTrip.h"
+#include "shell/ReplaceCubeMap.h"
 #include "view/SceneLayout.h"
 
 #include <array>
@@ -17,6 +20,19 @@ namespace {
 using platform::MessageButtons;
 
 constexpr ImageSize smallestView{128, 128};
+
+void newCubeMap(Application& app) {
+    if (ReplaceCubeMap(app, requestNewMapDialog)) {
+        SetViewAngles(app, {0, 0});
+        UpdateMenus(app);
+    }
+    RefreshScene(app);
+}
+
+void resizeCubeMap(Application& app) {
+    ShowResizeDialog(app.windowRef(), *app.document);
+    RefreshScene(app);
+}
 
 void openCubeMap(Application& app) {
     if (app.document->querySave(app.windowRef(), MessageButtons::yesNoCancel) != 0) return;
@@ -76,6 +92,7 @@ struct Command {
 };
 
 constexpr std::array commands{
+    Command{40001, newCubeMap},
     Command{40002, openCubeMap},
     Command{40003, saveCubeMap},
     Command{40004, saveCubeMapAs},
@@ -89,6 +106,8 @@ constexpr std::array commands{
     Command{40012, [](Application& app) { About(app.windowRef()); }},
     Command{40013, [](Application& app) { Help(app.windowRef()); }},
     Command{40014, PaintThisView},
+    Command{40016, [](Application& app) { ShowPreferences(app.windowRef()); }},
+    Command{40018, resizeCubeMap},
     Command{40019, [](Application&) { toggleRuntimeDebugging(); }},
 };
 

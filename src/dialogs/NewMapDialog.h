@@ -1,0 +1,24 @@
+#pragma once
+
+#include "images/ImageSize.h"
+#include "platform/UserInterface.h"
+
+#include <memory>
+#include <optional>
+
+namespace orbiline {
+
+struct IpcBlock;
+class PaintedSixImage;
+
+// The "New Environment Map" dialog: an empty map of the chosen face size, or a template opened
+// instead. None when the user cancels or the template cannot be opened. The block's hasImage
+// becomes 1 after a new empty map and 0 after a template; a cancel leaves it.
+std::unique_ptr<PaintedSixImage> ShowNewMapDialog(platform::WindowRef owner, IpcBlock& block);
+
+// The canvas size dialog for faces of the given size, starting at the proposed canvas: the
+// chosen canvas, or none when the user cancels.
+std::optional<ImageSize> ChooseCanvasSize(platform::WindowRef owner, ImageSize face,
+                                          ImageSize proposed);
+
+}  // namespace orbiline

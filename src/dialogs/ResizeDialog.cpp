@@ -1,0 +1,9 @@
+#include "dialogs/ResizeDialog.h"
+
+#include "view/PaintedSixImage.h"
+
+namespace orbiline {
+
+void ShowResizeDialog(platform::WindowRef, PaintedSixImage&) {}
+
+}  // namespace orbiline
