@@ -9,8 +9,6 @@ std::unique_ptr<PaintedSixImage> ShowNewMapDialog(platform::WindowRef, IpcBlock&
     return nullptr;
 }
 
-std::optional<ImageSize> ChooseCanvasSize(platform::WindowRef, ImageSize, ImageSize proposed) {
-    return proposed;
-}
+void proposeNewMapSize(ImageSize) {}
 
 }  // namespace orbiline

@@ -4,7 +4,6 @@
 #include "platform/UserInterface.h"
 
 #include <memory>
-#include <optional>
 
 namespace orbiline {
 
@@ -16,9 +15,7 @@ class PaintedSixImage;
 // becomes 1 after a new empty map and 0 after a template; a cancel leaves it.
 std::unique_ptr<PaintedSixImage> ShowNewMapDialog(platform::WindowRef owner, IpcBlock& block);
 
-// The canvas size dialog for faces of the given size, starting at the proposed canvas: the
-// chosen canvas, or none when the user cancels.
-std::optional<ImageSize> ChooseCanvasSize(platform::WindowRef owner, ImageSize face,
-                                          ImageSize proposed);
+// The face size the next New dialog proposes; kept for the run.
+void proposeNewMapSize(ImageSize face);
 
 }  // namespace orbiline
