@@ -111,8 +111,8 @@ constexpr std::array newMapControls{
 constexpr std::array resampleControls{
     ControlTemplate{unnamedId, Kind::groupBox, "Current Size", {7, 4, 225, 26}},
     ControlTemplate{unnamedId, Kind::staticText, "Size of cubic images:", {14, 15, 72, 8}},
-    ControlTemplate{1072, Kind::staticText, "", {90, 15, 84, 8}},
-    ControlTemplate{1082, Kind::staticText, "", {178, 15, 50, 8}},
+    ControlTemplate{1072, Kind::staticText, "", {90, 15, 76, 8}},
+    ControlTemplate{1082, Kind::staticText, "", {168, 15, 58, 8}},
     ControlTemplate{unnamedId, Kind::groupBox, "New Size", {7, 34, 225, 46}},
     ControlTemplate{unnamedId, Kind::staticText, "Size of cubic images:", {14, 47, 72, 8}},
     ControlTemplate{1075, Kind::edit, "", {90, 45, 32, 12}},
