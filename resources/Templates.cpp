@@ -97,11 +97,59 @@ constexpr std::array saveAsOptionsControls{
     ControlTemplate{1004, Kind::pushButton, "Options...", {7, 7, 50, 14}},
 };
 
+// The New, Resize and Preferences dialogs.
+constexpr std::array newMapControls{
+    ControlTemplate{1036, Kind::pushButton, "Open &Template...", {7, 59, 70, 14}},
+    ControlTemplate{1035, Kind::pushButton, "&Cancel", {146, 59, 50, 14}},
+    ControlTemplate{unnamedId, Kind::groupBox, "Create empty", {7, 4, 189, 50}},
+    ControlTemplate{unnamedId, Kind::staticText, "Image Size:", {14, 19, 42, 8}},
+    ControlTemplate{1044, Kind::edit, "", {58, 17, 62, 12}},
+    ControlTemplate{1026, Kind::staticText, "", {124, 19, 68, 8}},
+    ControlTemplate{1032, Kind::defaultPushButton, "&New, Empty Map", {124, 35, 66, 14}},
+};
+
+constexpr std::array resampleControls{
+    ControlTemplate{unnamedId, Kind::groupBox, "Current Size", {7, 4, 225, 26}},
+    ControlTemplate{unnamedId, Kind::staticText, "Size of cubic images:", {14, 15, 72, 8}},
+    ControlTemplate{1072, Kind::staticText, "", {90, 15, 76, 8}},
+    ControlTemplate{1082, Kind::staticText, "", {168, 15, 58, 8}},
+    ControlTemplate{unnamedId, Kind::groupBox, "New Size", {7, 34, 225, 46}},
+    ControlTemplate{unnamedId, Kind::staticText, "Size of cubic images:", {14, 47, 72, 8}},
+    ControlTemplate{1075, Kind::edit, "", {90, 45, 32, 12}},
+    ControlTemplate{unnamedId, Kind::staticText, "x", {125, 47, 6, 8}},
+    ControlTemplate{1078, Kind::edit, "", {133, 45, 32, 12}},
+    ControlTemplate{unnamedId, Kind::staticText, "x 6  =", {168, 47, 22, 8}},
+    ControlTemplate{1083, Kind::staticText, "", {192, 47, 38, 8}},
+    ControlTemplate{1079, Kind::checkBox, "Constrain Proportions:", {14, 63, 96, 10}},
+    ControlTemplate{cancelId, Kind::pushButton, "&Cancel", {125, 84, 50, 14}},
+    ControlTemplate{okId, Kind::defaultPushButton, "&OK", {182, 84, 50, 14}},
+};
+
+constexpr std::array preferencesControls{
+    ControlTemplate{unnamedId, Kind::groupBox, "Paint Program", {7, 4, 173, 30}},
+    ControlTemplate{1047, Kind::edit, "", {14, 15, 112, 12}},
+    ControlTemplate{1050, Kind::pushButton, "Browse", {130, 14, 44, 14}},
+    ControlTemplate{unnamedId, Kind::groupBox, "Plugin Folder", {7, 37, 173, 30}},
+    ControlTemplate{1048, Kind::edit, "", {14, 48, 112, 12}},
+    ControlTemplate{1051, Kind::pushButton, "Browse", {130, 47, 44, 14}},
+    ControlTemplate{unnamedId, Kind::groupBox, "Plugin Left/Right/Up/Down Rotation", {7, 70, 173, 27}},
+    ControlTemplate{1049, Kind::edit, "", {14, 81, 30, 12}},
+    ControlTemplate{unnamedId, Kind::staticText, "degrees", {48, 83, 40, 8}},
+    ControlTemplate{1045, Kind::defaultPushButton, "&OK", {76, 101, 50, 14}},
+    ControlTemplate{1046, Kind::pushButton, "&Cancel", {130, 101, 50, 14}},
+};
+// End of the New, Resize and Preferences dialogs.
+
 constexpr std::array dialogs{
     DialogTemplate{"ABOUT", "About Orbiline", "Arial", 10, 213, 85, true, aboutControls},
     DialogTemplate{"PCXOPTIONS", "PCX File options", "MS Sans Serif", 10, 164, 107, false,
                    pcxOptionsControls},
     DialogTemplate{"SAVEASOPTIONS", "", "MS Sans Serif", 8, 64, 28, false, saveAsOptionsControls},
+    // The New, Resize and Preferences dialogs.
+    DialogTemplate{"NEWDIALOG", "New Environment Map", "MS Sans Serif", 8, 203, 80, false, newMapControls},
+    DialogTemplate{"RESAMPLE", "Resize", "MS Sans Serif", 8, 239, 103, true, resampleControls},
+    DialogTemplate{"PREFSDIALOG", "Orbiline Preferences", "MS Sans Serif", 10, 187, 119, true,
+                   preferencesControls},
 };
 
 struct StringResource {

@@ -1,9 +1,13 @@
 #include "platform/System.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <charconv>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace orbiline::platform {
@@ -34,6 +38,43 @@ void setEnvironmentVariable(const char* name, const char* value) {
     } else {
         ::unsetenv(name);
     }
+}
+
+namespace {
+
+// The kilobytes of a "Name:   1234 kB" line of meminfo.
+std::optional<std::uint64_t> meminfoKilobytes(std::string_view meminfo, std::string_view name) {
+    std::size_t at = 0;
+    while (at < meminfo.size()) {
+        const std::size_t end = std::min(meminfo.find('\n', at), meminfo.size());
+        std::string_view line = meminfo.substr(at, end - at);
+        at = end + 1;
+        if (!line.starts_with(name) || line.substr(name.size(), 1) != ":") continue;
+        line.remove_prefix(name.size() + 1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        std::uint64_t value = 0;
+        const auto [rest, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+        if (error != std::errc() || rest == line.data()) return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> availableMemoryInMeminfo(std::string_view meminfo) {
+    const std::optional<std::uint64_t> available = meminfoKilobytes(meminfo, "MemAvailable");
+    if (!available) return std::nullopt;
+    const std::uint64_t swapFree = meminfoKilobytes(meminfo, "SwapFree").value_or(0);
+    return *available * 1024 + swapFree * 1024 / 2;
+}
+
+std::optional<std::uint64_t> availableMemoryBytes() {
+    std::ifstream file("/proc/meminfo");
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file) return std::nullopt;
+    return availableMemoryInMeminfo(text.str());
 }
 
 }  // namespace orbiline::platform

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orbiline::platform {
 
@@ -15,5 +17,11 @@ std::string lastSystemErrorText();
 std::optional<std::string> environmentVariable(const char* name);
 // Sets a variable, or removes it when value is null.
 void setEnvironmentVariable(const char* name, const char* value);
+
+// Bytes that a large allocation can count on: the memory available now plus half the free swap.
+// Nothing when the system does not tell.
+std::optional<std::uint64_t> availableMemoryBytes();
+// The same, from a text in the format of /proc/meminfo.
+std::optional<std::uint64_t> availableMemoryInMeminfo(std::string_view meminfo);
 
 }  // namespace orbiline::platform

@@ -31,6 +31,7 @@ void newCubeMap(Application& app) {
 
 void resizeCubeMap(Application& app) {
     ShowResizeDialog(app.windowRef(), *app.document);
+    updateTitle(app);
     RefreshScene(app);
 }
 

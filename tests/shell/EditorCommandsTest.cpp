@@ -3,6 +3,7 @@
 #include "shell/PaintRoundTrip.h"
 
 #include "FakeMainWindow.h"
+#include "dialogs/ResizeDialog.h"
 #include "shell/ErrorReport.h"
 #include "platform/ProcessWatch.h"
 #include "support/TestSupport.h"
@@ -147,6 +148,17 @@ TEST_F(EditorCommands, AnUnchangedDocumentLeavesWithoutAQuestion) {
     EXPECT_TRUE(window->destroyed());
     EXPECT_TRUE(app.quit);
     EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(EditorCommands, AResizedMapShowsItsChangeInTheTitle) {
+    ui.dialogScripts.push_back([](testing::FakeDialogWindow& dialog) {
+        dialog.typeText(resize_dialog::widthEditId, "128");
+        dialog.leaveItem(resize_dialog::widthEditId);
+        dialog.click(platform::okId);
+    });
+    procedure.command(40018);
+    EXPECT_EQ(app.document->face(front)->size(), (ImageSize{128, 128}));
+    EXPECT_THAT(window->title(), StartsWith("Untitled *"));
 }
 
 TEST(DeleteTempFile, SaysWhenThePictureCannotBeDeleted) {

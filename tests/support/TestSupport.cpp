@@ -54,6 +54,15 @@ std::optional<platform::FileDialogChoice> ScriptedUserInterface::chooseFileToOpe
     return nextAnswer(openAnswers).choice;
 }
 
+std::optional<std::string> ScriptedUserInterface::chooseFolder(platform::WindowRef owner, const std::string& title,
+                                                               const std::string& start) {
+    folderRequests.push_back({owner, title, start});
+    if (folderAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(folderAnswers.front());
+    folderAnswers.pop_front();
+    return answer;
+}
+
 std::optional<platform::FileDialogChoice> ScriptedUserInterface::chooseFileToSave(
     const platform::FileDialogRequest& request, const platform::DialogTemplate* panel,
     platform::FileDialogPanel* hook) {

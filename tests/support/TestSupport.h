@@ -51,6 +51,9 @@ public:
     std::optional<platform::FileDialogChoice> chooseFileToSave(const platform::FileDialogRequest& request,
                                                                const platform::DialogTemplate* panel,
                                                                platform::FileDialogPanel* hook) override;
+    // Answered from folderAnswers, cancelled when they run out.
+    std::optional<std::string> chooseFolder(platform::WindowRef owner, const std::string& title,
+                                            const std::string& start) override;
     bool openAddress(const std::string& address) override {
         openedAddresses.push_back(address);
         return addressesOpen;
@@ -64,6 +67,13 @@ public:
     std::deque<FileDialogAnswer> saveAnswers;
     std::vector<platform::FileDialogRequest> openRequests;
     std::vector<platform::FileDialogRequest> saveRequests;
+    struct FolderRequest {
+        platform::WindowRef owner;
+        std::string title;
+        std::string start;
+    };
+    std::deque<std::optional<std::string>> folderAnswers;
+    std::vector<FolderRequest> folderRequests;
     // Every dialog and file dialog panel shown, in order, as the user left it.
     std::vector<std::unique_ptr<FakeDialogWindow>> dialogs;
     std::vector<platform::WindowRef> dialogOwners;
