@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,5 +16,9 @@ std::string lastSystemErrorText();
 std::optional<std::string> environmentVariable(const char* name);
 // Sets a variable, or removes it when value is null.
 void setEnvironmentVariable(const char* name, const char* value);
+
+// Milliseconds of the monotonic clock, which X and Wayland also stamp input with. It wraps
+// every 49.7 days: compare two counts only by their unsigned difference.
+std::uint32_t tickCount();
 
 }  // namespace orbiline::platform
