@@ -38,7 +38,7 @@ float axisVelocity(std::int32_t d, std::int32_t threshold, float factor) {
     return 0;
 }
 
-Scene::Widgets const* widgetsOf(const Application& app) {
+const Scene::Widgets* widgetsOf(const Application& app) {
     if (app.scene == nullptr || app.window == nullptr || app.window->destroyed()) return nullptr;
     const Scene::Widgets& widgets = app.scene->widgets();
     return widgets.view != nullptr ? &widgets : nullptr;
