@@ -49,7 +49,16 @@ constexpr std::array menuBar{
     Entry{Entry::Kind::popup, "&Help", 0, helpMenu},
 };
 
-constexpr std::array menus{MenuTemplate{"Orbiline", menuBar}};
+// The popup of the scene's Paint button.
+constexpr std::array paintPopupMenu{
+    Entry{Entry::Kind::item, "Paint this view...\tEnter", 40014, {}},
+};
+constexpr std::array paintPopupBar{
+    Entry{Entry::Kind::popup, "Paint", 0, paintPopupMenu},
+};
+
+constexpr std::array menus{MenuTemplate{"Orbiline", menuBar},
+                           MenuTemplate{"PAINT_POPUP", paintPopupBar}};
 
 constexpr std::array mainAccelerators{
     Accelerator{'N', true, false, 40001},

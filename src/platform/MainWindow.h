@@ -47,6 +47,19 @@ public:
     // The window goes away at once: the client gets surfaceDestroyed and no input afterwards.
     virtual void destroy() = 0;
     virtual bool destroyed() const = 0;
+
+    // The mouse cursor shown over the scene.
+    virtual void setCursor(SceneCursor cursor) = 0;
+    // How far the mouse may move, on each axis, before a held button drags.
+    virtual PixelSize dragThreshold() const = 0;
+    // Shows a popup of the entries at a screen point and returns once it has closed. A chosen
+    // item reaches the client's command() afterwards, behind the input queued already.
+    virtual void trackPopupMenu(std::span<const MenuEntry> entries, ScreenPoint at) = 0;
+    // An event of the action where the mouse cursor is now, with the buttons, Shift and Ctrl
+    // as they are held now.
+    virtual MouseEvent mouseNow(MouseAction action) const = 0;
+    // Queues a mouse event for the client, behind the input queued already.
+    virtual void postMouse(const MouseEvent& event) = 0;
 };
 
 // The menu bar comes from the menu; the accelerators become the window's shortcuts.

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QShortcut>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -65,9 +66,12 @@ public:
                  const AcceleratorTable& accelerators)
         : client_(client), frame_(std::make_unique<MainFrame>()) {
         frame_->onClose = [this] { client_.closeRequested(); };
+        const auto addItem = [this](QWidget& into, const MenuEntry& entry) {
+            addBarItem(into, entry);
+        };
         for (const MenuEntry& entry : menu.popups) {
             if (entry.kind == MenuEntry::Kind::popup) {
-                addEntries(*frame_->menuBar()->addMenu(qtText(entry.text)), entry.entries);
+                addEntries(*frame_->menuBar()->addMenu(qtText(entry.text)), entry.entries, addItem);
             } else if (entry.kind == MenuEntry::Kind::item) {
                 addItem(*frame_->menuBar(), entry);
             }
@@ -194,6 +198,35 @@ public:
     }
     bool destroyed() const override { return !frame_; }
 
+    // The mouse.
+    void setCursor(SceneCursor cursor) override {
+        if (scene_) scene_->setSceneCursor(cursor);
+    }
+    PixelSize dragThreshold() const override {
+        return scene_ ? scene_->dragThreshold() : PixelSize{};
+    }
+    void trackPopupMenu(std::span<const MenuEntry> entries, ScreenPoint at) override {
+        if (!scene_) return;
+        // Without a parent: the window may be destroyed while the menu runs.
+        QMenu menu;
+        addEntries(menu, entries, [this](QWidget& into, const MenuEntry& entry) {
+            addAction(into, entry).setEnabled(isMenuItemEnabled(entry.command));
+        });
+        const QAction* chosen = menu.exec(scene_->logicalScreenPoint(at));
+        if (chosen == nullptr || !frame_) return;
+        const int id = chosen->data().toInt();
+        QMetaObject::invokeMethod(frame_.get(), [this, id] { client_.command(id); }, Qt::QueuedConnection);
+    }
+    MouseEvent mouseNow(MouseAction action) const override {
+        if (scene_) return scene_->mouseNow(action);
+        MouseEvent nowhere;
+        nowhere.action = action;
+        return nowhere;
+    }
+    void postMouse(const MouseEvent& event) override {
+        if (scene_) scene_->postMouse(event);
+    }
+
 private:
     // A window that was never shown has not laid out its menu bar and scene yet; sizes asked
     // for before the first show must already tell the frame from the client area.
@@ -201,24 +234,32 @@ private:
         if (frame_ && frame_->layout() != nullptr) frame_->layout()->activate();
     }
 
-    void addEntries(QMenu& menu, std::span<const MenuEntry> entries) {
+    using AddItem = std::function<void(QWidget&, const MenuEntry&)>;
+    static void addEntries(QMenu& menu, std::span<const MenuEntry> entries, const AddItem& addItem) {
         for (const MenuEntry& entry : entries) {
             switch (entry.kind) {
             case MenuEntry::Kind::separator: menu.addSeparator(); break;
-            case MenuEntry::Kind::popup: addEntries(*menu.addMenu(qtText(entry.text)), entry.entries); break;
+            case MenuEntry::Kind::popup:
+                addEntries(*menu.addMenu(qtText(entry.text)), entry.entries, addItem);
+                break;
             case MenuEntry::Kind::item: addItem(menu, entry); break;
             }
         }
     }
     // The text after "\t" shows as the shortcut column; the shortcuts themselves are the
     // accelerators'.
-    void addItem(QWidget& menu, const MenuEntry& entry) {
+    static QAction& addAction(QWidget& menu, const MenuEntry& entry) {
         auto* action = new QAction(qtText(entry.text), &menu);
         action->setObjectName(QStringLiteral("command-%1").arg(entry.command));
+        action->setData(entry.command);
         menu.addAction(action);
+        return *action;
+    }
+    void addBarItem(QWidget& menu, const MenuEntry& entry) {
+        QAction& action = addAction(menu, entry);
         const int id = entry.command;
-        QObject::connect(action, &QAction::triggered, frame_.get(), [this, id] { client_.command(id); });
-        items_.emplace(id, action);
+        QObject::connect(&action, &QAction::triggered, frame_.get(), [this, id] { client_.command(id); });
+        items_.emplace(id, &action);
     }
     // The accelerator of a greyed item is taken but sends nothing.
     void addShortcut(const QKeySequence& keys, int command) {

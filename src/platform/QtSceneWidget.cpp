@@ -5,15 +5,19 @@
 #include <GL/gl.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QScreen>
+#include <QStyleHints>
 #include <QSurfaceFormat>
 #include <QTimerEvent>
 #include <algorithm>
+
+#include "platform/System.h"
 
 namespace orbiline::platform {
 
@@ -25,6 +29,14 @@ class ApplicationMessage final : public QEvent {
 public:
     explicit ApplicationMessage(int number) : QEvent(applicationMessageType), message(number) {}
     const int message;
+};
+
+const QEvent::Type postedMouseType = static_cast<QEvent::Type>(QEvent::User + 2);
+
+class PostedMouse final : public QEvent {
+public:
+    explicit PostedMouse(const MouseEvent& posted) : QEvent(postedMouseType), mouse(posted) {}
+    const MouseEvent mouse;
 };
 
 std::uint8_t bits(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
@@ -228,6 +240,10 @@ bool SceneWidget::event(QEvent* event) {
         client_.applicationMessage(static_cast<ApplicationMessage*>(event)->message);
         return true;
     }
+    if (event->type() == postedMouseType) {
+        client_.mouse(static_cast<PostedMouse*>(event)->mouse);
+        return true;
+    }
     return QOpenGLWidget::event(event);
 }
 
@@ -249,7 +265,53 @@ void SceneWidget::mouse(MouseAction action, const QMouseEvent* event) {
     client_.mouse({action, static_cast<std::int32_t>(at.x()), static_cast<std::int32_t>(at.y()),
                    modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
                    event->buttons().testFlag(Qt::LeftButton),
-                   event->buttons().testFlag(Qt::RightButton)});
+                   event->buttons().testFlag(Qt::RightButton),
+                   static_cast<std::uint32_t>(event->timestamp()),
+                   screenPoint(event->globalPosition())});
+}
+
+ScreenPoint SceneWidget::screenPoint(QPointF global) const {
+    const QPointF at = global * devicePixelRatioF();
+    return {static_cast<std::int32_t>(at.x()), static_cast<std::int32_t>(at.y())};
+}
+
+QPoint SceneWidget::logicalScreenPoint(ScreenPoint at) const {
+    const qreal ratio = devicePixelRatioF();
+    return QPointF(at.x / ratio, at.y / ratio).toPoint();
+}
+
+void SceneWidget::setSceneCursor(SceneCursor cursor) {
+    switch (cursor) {
+        case SceneCursor::arrow: setCursor(Qt::ArrowCursor); break;
+        case SceneCursor::sizeAll: setCursor(Qt::SizeAllCursor); break;
+        case SceneCursor::cross: setCursor(Qt::CrossCursor); break;
+    }
+}
+
+PixelSize SceneWidget::dragThreshold() const {
+    const auto distance = static_cast<std::int32_t>(
+        QGuiApplication::styleHints()->startDragDistance() * devicePixelRatioF());
+    return {distance, distance};
+}
+
+MouseEvent SceneWidget::mouseNow(MouseAction action) const {
+    const QPoint global = QCursor::pos();
+    const QPointF at = QPointF(mapFromGlobal(global)) * devicePixelRatioF();
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    return {action,
+            static_cast<std::int32_t>(at.x()),
+            static_cast<std::int32_t>(at.y()),
+            modifiers.testFlag(Qt::ShiftModifier),
+            modifiers.testFlag(Qt::ControlModifier),
+            buttons.testFlag(Qt::LeftButton),
+            buttons.testFlag(Qt::RightButton),
+            tickCount(),
+            screenPoint(global)};
+}
+
+void SceneWidget::postMouse(const MouseEvent& event) {
+    QCoreApplication::postEvent(this, new PostedMouse(event));
 }
 
 }  // namespace orbiline::platform

@@ -38,6 +38,14 @@ public:
 
     std::vector<std::uint8_t> readPixels() override;
 
+    // The mouse, as the main window offers it.
+    void setSceneCursor(SceneCursor cursor);
+    PixelSize dragThreshold() const;
+    MouseEvent mouseNow(MouseAction action) const;
+    void postMouse(const MouseEvent& event);
+    // Qt's screen coordinates of a screen point.
+    QPoint logicalScreenPoint(ScreenPoint at) const;
+
     void show() override;
     void setTitle(const std::string& title) override;
     WindowRef window() const override;
@@ -57,6 +65,7 @@ private:
     PixelSize devicePixels(QSize size) const;
     QSize logicalPixels(PixelSize size) const;
     void mouse(MouseAction action, const QMouseEvent* event);
+    ScreenPoint screenPoint(QPointF global) const;
 
     SceneSurfaceClient& client_;
     bool created_ = false;

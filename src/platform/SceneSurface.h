@@ -45,6 +45,13 @@ struct KeyEvent {
 
 enum class MouseAction { move, leftDown, leftUp, rightDown, rightUp };
 
+// A point of the whole screen in pixels, from its top-left corner.
+struct ScreenPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
 struct MouseEvent {
     MouseAction action = MouseAction::move;
     std::int32_t x = 0;  // client area, from the left
@@ -53,7 +60,12 @@ struct MouseEvent {
     bool control = false;
     bool leftButton = false;  // held after the event
     bool rightButton = false;
+    std::uint32_t time = 0;  // when it happened, in milliseconds; wraps (see tickCount)
+    ScreenPoint screen;
 };
+
+// The mouse cursors of the scene: the arrow, the four-headed arrow and the cross.
+enum class SceneCursor { arrow, sizeAll, cross };
 
 class SceneSurface;
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <charconv>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,6 +76,14 @@ std::optional<std::uint64_t> availableMemoryBytes() {
     text << file.rdbuf();
     if (!file) return std::nullopt;
     return availableMemoryInMeminfo(text.str());
+}
+
+std::uint32_t tickCount() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                              static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(milliseconds);
 }
 
 }  // namespace orbiline::platform

@@ -24,4 +24,8 @@ std::optional<std::uint64_t> availableMemoryBytes();
 // The same, from a text in the format of /proc/meminfo.
 std::optional<std::uint64_t> availableMemoryInMeminfo(std::string_view meminfo);
 
+// Milliseconds of the monotonic clock, which X and Wayland also stamp input with. It wraps
+// every 49.7 days: compare two counts only by their unsigned difference.
+std::uint32_t tickCount();
+
 }  // namespace orbiline::platform

@@ -3,6 +3,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/MainWindow.h"
 #include "pluginlink/IpcChannel.h"
+#include "shell/SceneInput.h"
 #include "view/PaintedSixImage.h"
 #include "view/Scene.h"
 #include "view/ViewAngles.h"
@@ -39,6 +40,7 @@ struct Application {
     // The window is gone: the pump stops and the loop ends once the quit flag is seen.
     bool stopPosted = false;
     bool initSceneFailed = false;
+    SceneInputState input;
 
     // The owner of dialogs and message boxes: the main window, or none while it is hidden or
     // gone, so that nothing waits unseen behind a hidden window.

@@ -58,6 +58,8 @@ void About(platform::WindowRef window) {
     }
 }
 
-void OpenMakerSite(platform::WindowRef window) { OpenHelpPage(window, makerPage, makerAddress); }
+bool OpenMakerSite(platform::WindowRef window) {
+    return OpenHelpPage(window, makerPage, makerAddress);
+}
 
 }  // namespace orbiline

@@ -3,11 +3,13 @@
 #include "dialogs/Preferences.h"
 #include "dialogs/ResizeDialog.h"
 #include "images/IoException.h"
+#include "platform/System.h"
 #include "shell/Application.h"
 #include "shell/ErrorReport.h"
 #include "shell/HelpAndAbout.h"
 #include "shell/PaintRoundTrip.h"
 #include "shell/ReplaceCubeMap.h"
+#include "shell/SceneInput.h"
 #include "view/SceneLayout.h"
 
 #include <array>
@@ -180,11 +182,16 @@ void MainWindowProcedure::keyDown(const platform::KeyEvent& key) {
     }
 }
 
+void MainWindowProcedure::mouse(const platform::MouseEvent& event) { SceneMouse(app_, event); }
+
 void MainWindowProcedure::timer(int id) {
+    if (id == turnTimer) return RotateTick(app_, platform::tickCount());
+    if (id == holdTimer) return RepeatStart(app_);
     if (app_.sceneReady) app_.scene->timer(id);
 }
 
 void MainWindowProcedure::applicationMessage(int message) {
+    if (message == popupMessage) return ShowPendingPopup(app_);
     if (message != Scene::redrawMessage) return;
     app_.background = false;
     app_.window->invalidate();

@@ -19,6 +19,7 @@ public:
     void surfacePaint() override;
     void surfaceDestroyed() override;
     void keyDown(const platform::KeyEvent& key) override;
+    void mouse(const platform::MouseEvent& event) override;
     void timer(int id) override;
     void applicationMessage(int message) override;
     void command(int id) override;

@@ -9,7 +9,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QStyleHints>
 #include <array>
 #include <chrono>
 #include <string>
@@ -18,6 +20,7 @@
 #include "support/WindowTestSupport.h"
 #include "platform/MainWindow.h"
 #include "platform/ResourceTemplates.h"
+#include "platform/System.h"
 
 namespace orbiline {
 namespace {
@@ -34,6 +37,7 @@ public:
     }
     void surfaceDestroyed() override { destroyedWhileCurrent = QOpenGLContext::currentContext() != nullptr; }
     void keyDown(const KeyEvent& key) override { keys.push_back(key); }
+    void mouse(const platform::MouseEvent& event) override { mice.push_back(event); }
     void command(int id) override { commands.push_back(id); }
     void closeRequested() override { ++closeRequests; }
     void helpRequested() override { ++helpRequests; }
@@ -42,6 +46,7 @@ public:
     bool destroyedWhileCurrent = false;
     std::vector<int> commands;
     std::vector<KeyEvent> keys;
+    std::vector<platform::MouseEvent> mice;
     int closeRequests = 0;
     int helpRequests = 0;
 };
@@ -165,6 +170,82 @@ TEST_F(MainWindowTest, CloseBoxOnlyAsksAndDestroyEndsTheSurfaceWithItsContextCur
     window->showNormal();
     EXPECT_FALSE(window->isShown());
     EXPECT_TRUE(window->readPixels().empty());
+}
+
+TEST_F(MainWindowTest, MouseEventsTellTheirTimeAndScreenPointAndCursorsShowOnTheScene) {
+    QWidget& scene = *frame->centralWidget();
+    const QPoint global = scene.mapToGlobal(QPoint(10, 20));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 20), QPointF(global), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ShiftModifier);
+    // The window system's count is wider than the editor's: it wraps.
+    press.setTimestamp((quint64{1} << 32) + 7);
+    QCoreApplication::sendEvent(&scene, &press);
+    ASSERT_EQ(client.mice.size(), 1u);
+    const platform::MouseEvent& got = client.mice[0];
+    EXPECT_EQ(got.action, platform::MouseAction::leftDown);
+    EXPECT_EQ(got.time, 7u);
+    const qreal ratio = scene.devicePixelRatioF();
+    EXPECT_EQ(got.x, static_cast<int>(10 * ratio));
+    EXPECT_EQ(got.screen, (platform::ScreenPoint{static_cast<int>(global.x() * ratio),
+                                                 static_cast<int>(global.y() * ratio)}));
+    EXPECT_TRUE(got.shift && got.leftButton && !got.control && !got.rightButton);
+
+    const std::pair<platform::SceneCursor, Qt::CursorShape> cursors[] = {
+        {platform::SceneCursor::cross, Qt::CrossCursor},
+        {platform::SceneCursor::sizeAll, Qt::SizeAllCursor},
+        {platform::SceneCursor::arrow, Qt::ArrowCursor},
+    };
+    for (const auto& [cursor, shape] : cursors) {
+        window->setCursor(cursor);
+        EXPECT_EQ(scene.cursor().shape(), shape);
+    }
+    const int drag = static_cast<int>(QGuiApplication::styleHints()->startDragDistance() * ratio);
+    EXPECT_EQ(window->dragThreshold(), (platform::PixelSize{drag, drag}));
+}
+
+TEST_F(MainWindowTest, APopupsChoiceComesAfterItHasClosedAndAPostedReleaseAfterThat) {
+    const platform::MenuTemplate& menu = *platform::findMenuTemplate("Orbiline");
+    window->enableMenuItem(40003, false);
+    bool saveGreyed = false;
+    testing::whenPopupShown([&](QWidget& popup) {
+        const auto* save = popup.findChild<QAction*>("command-40003");
+        saveGreyed = save != nullptr && !save->isEnabled();
+        testing::choosePopupItem(popup, 40002);
+    });
+    const QPoint at = frame->centralWidget()->mapToGlobal(QPoint(40, 40));
+    window->trackPopupMenu(menu.popups[0].entries, {at.x(), at.y()});
+    EXPECT_TRUE(saveGreyed);
+    EXPECT_TRUE(client.commands.empty());
+
+    QCursor::setPos(frame->centralWidget()->mapToGlobal(QPoint(15, 25)));
+    ASSERT_TRUE(testing::runUntil([&] { return !client.commands.empty(); }));
+    const platform::MouseEvent release = window->mouseNow(platform::MouseAction::leftUp);
+    EXPECT_EQ(release.action, platform::MouseAction::leftUp);
+    EXPECT_EQ(release.x, static_cast<int>(15 * frame->centralWidget()->devicePixelRatioF()));
+    EXPECT_EQ(release.y, static_cast<int>(25 * frame->centralWidget()->devicePixelRatioF()));
+    EXPECT_FALSE(release.leftButton);
+    EXPECT_LT(platform::tickCount() - release.time, 1000u);
+    client.mice.clear();
+    window->postMouse(release);
+    EXPECT_TRUE(client.mice.empty());
+    ASSERT_TRUE(testing::runUntil([&] { return !client.mice.empty(); }));
+    EXPECT_EQ(client.commands, std::vector<int>{40002});
+    EXPECT_EQ(client.mice.back().x, release.x);
+
+    // A popup closed without a choice sends nothing.
+    const platform::MenuTemplate& paint = *platform::findMenuTemplate("PAINT_POPUP");
+    testing::whenPopupShown([](QWidget& popup) { QTest::keyClick(&popup, Qt::Key_Escape); });
+    window->trackPopupMenu(paint.popups[0].entries, {at.x(), at.y()});
+    QTest::qWait(50);
+    EXPECT_EQ(client.commands, std::vector<int>{40002});
+}
+
+TEST(TickCount, CountsMilliseconds) {
+    const std::uint32_t start = platform::tickCount();
+    QTest::qSleep(100);
+    const std::uint32_t elapsed = platform::tickCount() - start;
+    EXPECT_GE(elapsed, 100u);
+    EXPECT_LT(elapsed, 2000u);
 }
 
 TEST(DispatcherWait, EndsOnAWatchedDescriptorAndOnATimer) {

@@ -162,6 +162,79 @@ TEST_F(EditorWindow, TheViewNeverGetsSmallerThan128Pixels) {
     EXPECT_GE(view.height, 128);
 }
 
+// The mouse on the scene's controls.
+class SceneMouseInEditor : public EditorWindow {
+protected:
+    QWidget& scene() const { return *frame->centralWidget(); }
+    const Scene::Widgets& widgets() const { return app->scene->widgets(); }
+    // A control's centre moved by (dx, dy), y upwards, in the scene widget's own coordinates.
+    QPoint pointOf(const Widget& control, int dx = 0, int dy = 0) const {
+        const ImageSize client = app->scene->clientSize();
+        const WidgetPoint corner = control.windowPosition(client);
+        const int x = corner.x + control.size().width / 2 + dx;
+        const int y = client.height - 1 - (corner.y + control.size().height / 2 + dy);
+        const qreal ratio = scene().devicePixelRatioF();
+        return QPointF(x / ratio, y / ratio).toPoint();
+    }
+};
+
+TEST_F(SceneMouseInEditor, DraggingRightOfThePressTurnsTheViewRightOverTime) {
+    const QPoint start = pointOf(*widgets().view);
+    QTest::mousePress(&scene(), Qt::LeftButton, {}, start);
+    EXPECT_EQ(scene().cursor().shape(), Qt::CrossCursor);
+    // Moved again and again: the real pointer, wherever it is, may report itself meanwhile.
+    EXPECT_TRUE(testing::runUntil([&] {
+        QTest::mouseMove(&scene(), start + QPoint(30, 0));
+        return app->view.h < radiansOf(-20);
+    }));
+    EXPECT_EQ(app->view.v, 0);
+    QTest::mouseRelease(&scene(), Qt::LeftButton, {}, start + QPoint(30, 0));
+    EXPECT_EQ(scene().cursor().shape(), Qt::SizeAllCursor);
+    const ViewAngles stopped = app->view;
+    QTest::qWait(200);
+    EXPECT_EQ(app->view, stopped);
+    EXPECT_FALSE(app->scene->halfResolution());
+}
+
+TEST_F(SceneMouseInEditor, AClickOnTheLeftArrowTurnsExactlyTenDegrees) {
+    QTest::mouseClick(&scene(), Qt::LeftButton, {}, pointOf(*widgets().arrowLeft));
+    EXPECT_EQ(app->view, (ViewAngles{radiansOf(10), 0}));
+    QTest::qWait(700);
+    EXPECT_EQ(app->view, (ViewAngles{radiansOf(10), 0}));
+    EXPECT_EQ(shownView(), "[h=350\u00B0 v=0\u00B0]");
+}
+
+TEST_F(SceneMouseInEditor, TheUpperTriangleOfTheHorizontalPadLooksForwardKeepingV) {
+    SetViewAngles(*app, {radiansOf(90), radiansOf(10)});
+    const PushButton& pad = *widgets().arrowFrontBack;
+    QTest::mouseClick(&scene(), Qt::LeftButton, {}, pointOf(pad, 0, pad.size().height / 4));
+    EXPECT_EQ(app->view, (ViewAngles{0, radiansOf(10)}));
+}
+
+TEST_F(SceneMouseInEditor, TheFileButtonPopsUpTheFileMenuAndItsChoiceIsCarriedOut) {
+    bool fileMenu = false;
+    bool openDialogShown = false;
+    testing::whenPopupShown([&](QWidget& popup) {
+        fileMenu = popup.findChild<QAction*>("command-40001") != nullptr &&
+                   popup.findChild<QAction*>("command-40005") != nullptr &&
+                   popup.findChild<QAction*>("command-40006") == nullptr;
+        testing::whenModalShown([&](QWidget& dialog) {
+            openDialogShown = dynamic_cast<QFileDialog*>(&dialog) != nullptr;
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        testing::choosePopupItem(popup, 40002);
+    });
+    const PushButton& file = *widgets().file;
+    QTest::mousePress(&scene(), Qt::LeftButton, {}, pointOf(file));
+    EXPECT_EQ(file.state(), PushButton::pressed);
+    // The button stays pressed until the menu has closed.
+    EXPECT_TRUE(testing::runUntil([&] { return openDialogShown && file.state() != PushButton::pressed; }));
+    EXPECT_TRUE(fileMenu);
+    EXPECT_EQ(app->input.pressed, nullptr);
+    // QTest still counts the button as held.
+    QTest::mouseRelease(&scene(), Qt::LeftButton, {}, pointOf(file));
+}
+
 TEST(EditorStart, OptionsOfTheWindowSystemAreNoFileToOpen) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     const testing::PrivateRuntimeFolder runtime;

@@ -3,6 +3,7 @@
 #include "platform/MainWindow.h"
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ public:
     void invalidate() override {}
     void invalidate(const platform::WindowRect&) override {}
     void postApplicationMessage(int) override {}
-    void setTimer(int, int) override {}
-    void killTimer(int) override {}
+    void setTimer(int id, int milliseconds) override { timers[id] = milliseconds; }
+    void killTimer(int id) override { timers.erase(id); }
     std::vector<std::uint8_t> readPixels() override { return {}; }
     void show() override { shown = true; }
     void setTitle(const std::string& text) override { title_ = text; }
@@ -43,9 +44,24 @@ public:
     bool isShown() const override { return shown; }
     void destroy() override { destroyed_ = true; }
     bool destroyed() const override { return destroyed_; }
+    void setCursor(platform::SceneCursor shape) override { cursors.push_back(shape); }
+    platform::PixelSize dragThreshold() const override { return {4, 4}; }
+    void trackPopupMenu(std::span<const platform::MenuEntry> entries, platform::ScreenPoint) override {
+        popups.push_back(entries);
+    }
+    platform::MouseEvent mouseNow(platform::MouseAction action) const override {
+        platform::MouseEvent now;
+        now.action = action;
+        return now;
+    }
+    void postMouse(const platform::MouseEvent& event) override { postedMice.push_back(event); }
 
     bool shown = false;
     platform::PixelSize minimumClient;
+    std::map<int, int> timers;
+    std::vector<platform::SceneCursor> cursors;  // as set, in order
+    std::vector<std::span<const platform::MenuEntry>> popups;
+    std::vector<platform::MouseEvent> postedMice;
 
 private:
     platform::PixelSize windowSize_{656, 539};

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -29,27 +31,52 @@ inline bool runUntil(const std::function<bool()>& done) {
     return false;
 }
 
-// Runs `step` on the modal dialog once it is shown and active, from inside its own event loop.
-// Gives up after 20 seconds: the test fails and every running event loop is left.
-inline void whenModalShown(std::function<void(QWidget&)> step) {
+// Runs `step` on the window `find` gives once it is shown, from inside the event loop that
+// shows it. Gives up after 20 seconds: the test fails and every running event loop is left.
+inline void whenShown(QWidget* (*find)(), const char* what, std::function<void(QWidget&)> step) {
     auto* poll = new QTimer(qApp);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, limit, step = std::move(step)] {
-        QWidget* modal = QApplication::activeModalWidget();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, limit, find, what, step = std::move(step)] {
+        QWidget* shown = find();
         const bool late = std::chrono::steady_clock::now() > limit;
-        if (!late && (modal == nullptr || !modal->isVisible())) return;
+        if (!late && (shown == nullptr || !shown->isVisible())) return;
         poll->stop();
         poll->deleteLater();
         if (late) {
-            ADD_FAILURE() << "no modal dialog came";
+            ADD_FAILURE() << "no " << what << " came";
             QCoreApplication::exit(1);
             return;
         }
-        modal->activateWindow();
-        static_cast<void>(QTest::qWaitForWindowActive(modal));
-        step(*modal);
+        step(*shown);
     });
     poll->start(10);
+}
+
+// Runs `step` on the modal dialog once it is shown and active.
+inline void whenModalShown(std::function<void(QWidget&)> step) {
+    whenShown(&QApplication::activeModalWidget, "modal dialog", [step = std::move(step)](QWidget& modal) {
+        modal.activateWindow();
+        static_cast<void>(QTest::qWaitForWindowActive(&modal));
+        step(modal);
+    });
+}
+
+// Runs `step` on the popup menu once it is shown.
+inline void whenPopupShown(std::function<void(QWidget&)> step) {
+    whenShown(&QApplication::activePopupWidget, "popup menu", std::move(step));
+}
+
+// Chooses an item of a popup menu by its command, as the keyboard does.
+inline void choosePopupItem(QWidget& popup, int command) {
+    auto* item = popup.findChild<QAction*>(QStringLiteral("command-%1").arg(command));
+    auto* menu = qobject_cast<QMenu*>(&popup);
+    if (item == nullptr || menu == nullptr) {
+        ADD_FAILURE() << "no item " << command << " in the popup";
+        popup.close();
+        return;
+    }
+    menu->setActiveAction(item);
+    QTest::keyClick(&popup, Qt::Key_Return);
 }
 
 template <typename Control>
