@@ -46,8 +46,9 @@ bool startRequest(Application& app, const PluginRequest& request) {
         PaintedSixImage& document = *app.document;
         if (request.hasImage && (ViewAngles{document.hAngle(), document.vAngle()} != wanted ||
                                  document.pictureSize() != request.picture)) {
-            // Rendering at the picture's size now, not at the first merge, keeps the marks that
-            // the option clears below.
+            // Rendered now, at the picture's size, also when the view has no picture yet: a
+            // blank canvas would count every pixel as painted, and a render at the first merge
+            // would bring back the marks the option clears below.
             lookAt(document, wanted);
             ensureFieldOfView(document, request.picture);
             document.extractView(request.picture.width, request.picture.height);
@@ -56,8 +57,6 @@ bool startRequest(Application& app, const PluginRequest& request) {
             lookAt(document, wanted);
             document.prepareCanvas(request.picture.width, request.picture.height);
             document.setFOV(document.calculateNominalFOV(request.picture));
-            // Compared with a blank canvas, every pixel would count as painted.
-            if (request.hasImage) document.extractView(request.picture.width, request.picture.height);
         }
     }
     bool hasImage = request.hasImage;
