@@ -19,27 +19,32 @@ ExchangeEnd await(IpcChannel& plugin, bool (IpcChannel::*wait)()) {
 
 }  // namespace
 
+void writeRequestBlock(IpcBlock& block, const PluginRequest& request, const TileRect& tile,
+                       RGBPicture* picture) {
+    const ImageSize size = picture != nullptr ? picture->size : request.picture;
+    block.request = request.code;
+    block.hasImage = picture != nullptr ? 1 : 0;
+    block.option = request.option;
+    block.turnH = request.turnH;
+    block.turnV = request.turnV;
+    block.viewH = request.viewH;
+    block.viewV = request.viewV;
+    block.width = size.width;
+    block.height = size.height;
+    block.faceSize = request.faceSize;
+    block.path.fill('\0');
+    std::copy_n(request.path.begin(), std::min(request.path.size(), pathBytes - 1), block.path.begin());
+    setTileRect(block, tile);
+    if (picture != nullptr) putTile(block, tile, picture->view());
+}
+
 ExchangeEnd sendRequest(IpcChannel& plugin, const PluginRequest& request, RGBPicture* picture) {
-    IpcBlock& block = plugin.block();
     const ImageSize size = picture != nullptr ? picture->size : request.picture;
     TileRect tile = picture != nullptr ? firstTile(size) : TileRect{};
     do {
         if (const ExchangeEnd end = await(plugin, &IpcChannel::waitToWrite); end != ExchangeEnd::done)
             return end;
-        block.request = request.code;
-        block.hasImage = picture != nullptr ? 1 : 0;
-        block.option = request.option;
-        block.turnH = request.turnH;
-        block.turnV = request.turnV;
-        block.viewH = request.viewH;
-        block.viewV = request.viewV;
-        block.width = size.width;
-        block.height = size.height;
-        block.faceSize = request.faceSize;
-        block.path.fill('\0');
-        std::copy_n(request.path.begin(), std::min(request.path.size(), pathBytes - 1), block.path.begin());
-        setTileRect(block, tile);
-        if (picture != nullptr) putTile(block, tile, picture->view());
+        writeRequestBlock(plugin.block(), request, tile, picture);
         plugin.doneWriting();
     } while (picture != nullptr && nextTile(size, tile));
     return ExchangeEnd::done;

@@ -15,6 +15,11 @@ enum class ExchangeEnd { done, cancelled, editorEnded, unusable };
 // used. Returns once the last block is written.
 ExchangeEnd sendRequest(IpcChannel& plugin, const PluginRequest& request, RGBPicture* picture);
 
+// Writes one block of such a request: the tile of the picture, or (no picture) an empty
+// rectangle with the size of request.picture.
+void writeRequestBlock(IpcBlock& block, const PluginRequest& request, const TileRect& tile,
+                       RGBPicture* picture);
+
 // Receives the view the editor sends in answer to a rotate request, with its direction, into
 // `view` (whose pixels are reused when it has the size already). The rectangle in the block is
 // checked against the tiles expected; a view of another size or out of order is unusable.

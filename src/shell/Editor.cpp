@@ -37,6 +37,7 @@ void pumpAndWake(Application& app) {
 }
 
 void peerEnded(Application& app) {
+    DropPartialPicture(app);
     CheckPaintedFile(app);
     app.document->setFOV({0, 0});
     app.window->showNormal();
@@ -55,6 +56,7 @@ bool waitForRequest(Application& app) {
             channel.clearStatus();
             return false;
         case statusCancelled:
+            DropPartialPicture(app);
             if (channel.peerProcess() != nullptr) app.window->hide();
             channel.clearStatus();
             return false;
@@ -90,6 +92,7 @@ void sendViewTile(Application& app) {
             channel.clearStatus();
             break;
         case statusCancelled:
+            DropPartialPicture(app);
             if (channel.peerProcess() != nullptr) app.window->hide();
             app.channelMode = Application::ChannelMode::waitForRequest;
             channel.clearStatus();

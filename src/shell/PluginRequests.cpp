@@ -1,12 +1,167 @@
 #include "shell/PluginRequests.h"
 
+#include "dialogs/Settings.h"
+#include "pluginlink/IpcBlockChecks.h"
 #include "shell/Application.h"
+#include "shell/ErrorReport.h"
+#include "shell/ReplaceCubeMap.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
 
 namespace orbiline {
 
+namespace {
+
+bool replacesDocument(int code) {
+    return code == requestNewMapDialog || code == requestOpen || code == requestNewEmptyMap;
+}
+
+bool bringsEditorForward(int code) { return replacesDocument(code) || code == requestActivate; }
+
+bool hasPositiveSize(ImageSize size) { return size.width > 0 && size.height > 0; }
+
+// The field of view is forgotten whenever the paint program ends; a view rendered without one
+// would show a single colour.
+void ensureFieldOfView(PaintedSixImage& document, ImageSize picture) {
+    if (!document.getFOV().isSet()) document.setFOV(document.calculateNominalFOV(picture));
+}
+
+void lookAt(PaintedSixImage& document, ViewAngles view) {
+    document.setHAngle(view.h);
+    document.setVAngle(view.v);
+}
+
+// The first tile sets the view and readies the painted view the picture is compared with.
+// Returns whether the picture's tiles are to be merged: a new map from the New dialog may have
+// changed that.
+bool startRequest(Application& app, const PluginRequest& request) {
+    DropPartialPicture(app);
+    const ViewAngles wanted{request.viewH, request.viewV};
+    SetViewAngles(app, wanted);
+    {
+        PaintedSixImage& document = *app.document;
+        if (request.hasImage && (ViewAngles{document.hAngle(), document.vAngle()} != wanted ||
+                                 document.pictureSize() != request.picture)) {
+            // Rendered now, at the picture's size, also when the view has no picture yet: a
+            // blank canvas would count every pixel as painted, and a render at the first merge
+            // would bring back the marks the option clears below.
+            lookAt(document, wanted);
+            ensureFieldOfView(document, request.picture);
+            document.extractView(request.picture.width, request.picture.height);
+        }
+        if (document.pictureSize().width == 0 && hasPositiveSize(request.picture)) {
+            lookAt(document, wanted);
+            document.prepareCanvas(request.picture.width, request.picture.height);
+            document.setFOV(document.calculateNominalFOV(request.picture));
+        }
+    }
+    bool hasImage = request.hasImage;
+    if (replacesDocument(request.code)) {
+        if (ReplaceCubeMap(app, request.code, request)) {
+            SetViewAngles(app, {0, 0});
+            UpdateMenus(app);
+            updateTitle(app);
+        }
+        hasImage = sharedLoad(app.channel->block().hasImage) != 0;
+    }
+    // A pixel left unchanged by an earlier picture of this view may be painted in this one.
+    if (hasImage) app.document->markAll();
+    if (request.option == 1) app.document->clearTopRowMarks();
+    if (request.option == 2) app.document->clearCornerMarks();
+    return hasImage;
+}
+
+void mergeTile(Application& app, const PluginRequest& request) {
+    const TileRect& tile = request.tile;
+    const ImageSize size{tile.right - tile.left, tile.bottom - tile.top};
+    // Copied out once: the other process can write into the block at any time.
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.width) *
+                                     static_cast<std::size_t>(size.height) * 3);
+    std::memcpy(pixels.data(), app.channel->block().pixels.data(), pixels.size());
+    PaintedSixImage& document = *app.document;
+    const bool wasDirty = document.dirty;
+    document.mergeReturnedTile({tile.left, tile.top}, size, request.picture, 3, pixels.data());
+    if (!wasDirty && document.dirty) updateTitle(app);
+}
+
+float rotationStep() {
+    std::uint32_t degrees = NumberSetting("shiftAmount").missingNumber();
+    ReadSettingNumber("shiftAmount", degrees, false, true);
+    // The settings store keeps a negative number in two's complement.
+    return radiansOf(static_cast<float>(std::bit_cast<std::int32_t>(degrees)));
+}
+
+// Turns the view and starts sending it back at the size of the picture.
+void rotate(Application& app, const PluginRequest& request) {
+    const float step = rotationStep();
+    ViewAngles turned{app.view.h + step * request.turnH, app.view.v + step * request.turnV};
+    // A turn far beyond any circle must not leave the view without a direction.
+    if (!std::isfinite(turned.h)) turned.h = app.view.h;
+    if (!std::isfinite(turned.v)) turned.v = app.view.v;
+    SetViewAngles(app, turned);
+    PaintedSixImage& document = *app.document;
+    lookAt(document, app.view);
+    ensureFieldOfView(document, request.picture);
+    document.extractView(request.picture.width, request.picture.height);
+    app.channelMode = Application::ChannelMode::sendView;
+    setTileRect(app.channel->block(), firstTile(request.picture));
+}
+
+void finishRequest(Application& app, const PluginRequest& request, bool hasImage) {
+    PaintedSixImage& document = *app.document;
+    if (hasImage) {
+        if (document.getFOV().horizontal == 0)
+            document.setFOV(document.calculateNominalFOV(document.pictureSize()));
+        document.projectAll();
+        RefreshScene(app);
+    }
+    app.temporaryPictureTime = std::filesystem::file_time_type::clock::now();
+    if (bringsEditorForward(request.code)) {
+        app.window->showNormal();
+        app.window->bringToFront();
+        RefreshScene(app);
+    } else if (request.code == requestRotate) {
+        rotate(app, request);
+    }
+}
+
+void serveRequest(Application& app, const PluginRequest& request) {
+    bool hasImage = request.hasImage;
+    if (isFirstTile(request.tile)) hasImage = startRequest(app, request);
+    if (hasImage) mergeTile(app, request);
+    if (isLastTile(request.picture, request.tile)) finishRequest(app, request, hasImage);
+}
+
+}  // namespace
+
 void HandlePluginRequest(Application& app) {
-    // Requests are not served yet: the block is freed so that the plug-in never waits in vain.
-    app.channel->doneReading();
+    IpcChannel& channel = *app.channel;
+    PluginRequest request;
+    if (const BlockFault fault = readPluginRequest(channel.block(), request); fault != BlockFault::none) {
+        // The other side may be broken or hostile: nothing it sends may stop the user.
+        if (runtimeDebugging()) DebugPrint("App: plug-in request ignored: %s", blockFaultText(fault));
+        channel.doneReading();
+        return;
+    }
+    try {
+        serveRequest(app, request);
+    } catch (const CanvasSizeError& failure) {
+        platform::showProgramMessage(failure.what());
+    } catch (const std::bad_alloc&) {
+        platform::showProgramMessage("There is not enough memory for the plug-in's picture.");
+    }
+    channel.doneReading();
+}
+
+void DropPartialPicture(Application& app) {
+    if (app.document == nullptr || !app.document->pending()) return;
+    app.document->dropPending();
+    updateTitle(app);
+    RefreshScene(app);
 }
 
 }  // namespace orbiline

@@ -86,6 +86,15 @@ void PaintedSixImage::extractView(std::int32_t width, std::int32_t height) {
     if (size != pictureSize() || pixels_ == nullptr) allocatePicture(size);
     extractRect({0, 0}, size, size, 4, pixels_.get());
     glSetUpNeeded_ = true;
+    // Marks left pending would project the fresh rendering itself back onto the faces.
+    if (pending_) {
+        pending_ = false;
+        dirty = dirtyBeforePending_;
+    }
+}
+
+void PaintedSixImage::dropPending() {
+    if (pending_) extractView(static_cast<std::int32_t>(width_), static_cast<std::int32_t>(height_));
 }
 
 bool PaintedSixImage::extractRect(ImageSize origin, ImageSize size, ImageSize full,
@@ -177,6 +186,7 @@ void PaintedSixImage::mergePixel(std::uint8_t* pixel, std::uint8_t red, std::uin
     pixel[1] = green;
     pixel[2] = blue;
     pixel[3] = 255;
+    if (!pending_) dirtyBeforePending_ = dirty;
     pending_ = true;
     dirty = true;
 }
@@ -224,6 +234,12 @@ bool PaintedSixImage::mergeReturnedTile(ImageSize origin, ImageSize size, ImageS
 void PaintedSixImage::clearTopRowMarks() {
     if (pixels_ == nullptr) return;
     for (std::uint32_t x = 0; x < width_; ++x) pixels_[x * bytesPerPixel_ + 3] = 0;
+}
+
+void PaintedSixImage::markAll() {
+    if (pixels_ == nullptr) return;
+    const std::size_t bytes = std::size_t{width_} * height_ * bytesPerPixel_;
+    for (std::size_t mark = 3; mark < bytes; mark += bytesPerPixel_) pixels_[mark] = 255;
 }
 
 void PaintedSixImage::clearCornerMarks() {

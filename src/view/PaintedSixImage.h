@@ -49,6 +49,8 @@ public:
     void prepareCanvas(std::int32_t width, std::int32_t height);
     // Renders the whole picture from the faces: 2 × 2 rays a pixel averaged in linear light.
     // Does nothing unless both sizes are positive; throws CanvasSizeError for a size too large.
+    // Changes marked but not yet projected are forgotten with the old picture, and the modified
+    // flag is as it was before them.
     void extractView(std::int32_t width, std::int32_t height);
     // Renders the rectangle at origin of the given size out of a picture of size `full` into
     // `output` (top-down rows without padding, 3 or 4 bytes a pixel, R G B (mark)). When output is
@@ -72,8 +74,13 @@ public:
                            const std::uint8_t* source);
     void clearTopRowMarks();
     void clearCornerMarks();
+    // Every pixel is compared again by the next merge, as after an extraction, without rendering.
+    void markAll();
     // Draws every marked pixel onto the faces, once: a second call projects nothing.
     void projectAll();
+    // Forgets the changes of a picture that stopped coming before it could be projected: the
+    // picture is rendered again from the faces, as extractView does.
+    void dropPending();
 
     ImageSize pictureSize() const { return {std::int32_t(width_), std::int32_t(height_)}; }
     // R, G, B, mark; rows top-down. Null without a picture.
@@ -102,6 +109,7 @@ private:
     float v_ = 0;
     FieldOfView fieldOfView_;
     bool pending_ = false;
+    bool dirtyBeforePending_ = false;
     bool glSetUpNeeded_ = true;
 };
 
