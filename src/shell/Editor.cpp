@@ -37,6 +37,7 @@ void pumpAndWake(Application& app) {
 }
 
 void peerEnded(Application& app) {
+    forgetEndedPaintProgram(app);
     CheckPaintedFile(app);
     app.document->setFOV({0, 0});
     app.window->showNormal();

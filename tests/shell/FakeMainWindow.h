@@ -36,15 +36,16 @@ public:
     }
     void setIcon(std::span<const platform::IconPicture>) override {}
     std::string title() const override { return title_; }
-    void showNormal() override { shown = true; }
+    void showNormal() override { shown = true; minimised = false; }
     void hide() override { shown = false; }
-    void minimise() override { shown = false; }
-    void bringToFront() override { shown = true; }
+    void minimise() override { shown = false; minimised = true; }
+    void bringToFront() override { shown = true; minimised = false; }
     bool isShown() const override { return shown; }
     void destroy() override { destroyed_ = true; }
     bool destroyed() const override { return destroyed_; }
 
     bool shown = false;
+    bool minimised = false;
     platform::PixelSize minimumClient;
 
 private:
