@@ -220,6 +220,19 @@ TEST_F(PaintRoundTrip, AProgramThatStaysIsWatchedAndReapedAfterItsEnd) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+TEST_F(PaintRoundTrip, APaintProgramStillRunningWhenTheEditorEndsIsLeftRunning) {
+    WriteSettingString("PaintApp", stayingProgram());
+    paint({32, 32});
+    ASSERT_TRUE(app.paintProgram);
+    const std::string process = "/proc/" + std::to_string(app.paintProgram->processId());
+    app.paintProgram.reset();  // as the editor's state goes when it ends
+    std::string state;
+    std::ifstream(process + "/stat") >> state >> state >> state;
+    EXPECT_NE(state, "Z");
+    EXPECT_FALSE(state.empty()) << "the paint program was ended";
+    release();
+}
+
 TEST_F(PaintRoundTrip, ASavedPictureIsProjectedOntoTheFacesAndMakesTheMapDirty) {
     WriteSettingString("PaintApp", stayingProgram());
     paint({96, 64});
