@@ -149,6 +149,21 @@ constexpr std::array preferencesControls{
 };
 // End of the New, Resize and Preferences dialogs.
 
+// The canvas size dialog of the paint round trip.
+constexpr std::array canvasSizeControls{
+    ControlTemplate{unnamedId, Kind::groupBox, "Select a canvas size", {7, 4, 154, 34}},
+    ControlTemplate{1039, Kind::edit, "", {14, 17, 30, 12}},
+    ControlTemplate{unnamedId, Kind::staticText, "x", {47, 19, 6, 8}},
+    ControlTemplate{1040, Kind::edit, "", {55, 17, 30, 12}},
+    ControlTemplate{1042, Kind::staticText, "", {89, 19, 70, 8}},
+    ControlTemplate{unnamedId, Kind::groupBox, "Selected size will result in:", {7, 42, 154, 36}},
+    ControlTemplate{1043, Kind::staticText, "", {14, 54, 140, 8}},
+    ControlTemplate{1044, Kind::staticText, "", {14, 65, 140, 8}},
+    ControlTemplate{1041, Kind::pushButton, "Recalculate", {7, 85, 50, 14}},
+    ControlTemplate{1038, Kind::defaultPushButton, "OK", {59, 85, 50, 14}},
+    ControlTemplate{1037, Kind::pushButton, "Cancel", {111, 85, 50, 14}},
+};
+
 constexpr std::array dialogs{
     DialogTemplate{"ABOUT", "About Orbiline", "Arial", 10, 213, 85, true, aboutControls},
     DialogTemplate{"PCXOPTIONS", "PCX File options", "MS Sans Serif", 10, 164, 107, false,
@@ -159,6 +174,8 @@ constexpr std::array dialogs{
     DialogTemplate{"RESAMPLE", "Resize", "MS Sans Serif", 8, 239, 103, true, resampleControls},
     DialogTemplate{"PREFSDIALOG", "Orbiline Preferences", "MS Sans Serif", 10, 187, 119, true,
                    preferencesControls},
+    DialogTemplate{"GETSIZEFOV", "Orbiline: Choose size", "MS Sans Serif", 10, 168, 106, true,
+                   canvasSizeControls},
 };
 
 struct StringResource {

@@ -11,6 +11,7 @@ orbiline_packages=(
   clang imagemagick fonts-dejavu-core
   qt6-base-dev libqt6opengl6-dev xvfb xauth
   desktop-file-utils x11-utils xdotool
+  gimp
 )
 
 orbiline_install_packages() {

@@ -32,7 +32,7 @@ struct Application {
     ViewAngles view;
     // The picture last handed to the paint program, and its modification time then.
     std::string temporaryPicturePath;
-    std::filesystem::file_time_type temporaryPictureTime{};
+    std::filesystem::file_time_type temporaryPictureTime = std::filesystem::file_time_type::min();
     // The paint program this editor started, reaped once it has ended.
     std::optional<platform::ChildProcess> paintProgram;
     // Cleared by the redraw message: the next paint draws only the marked widgets.

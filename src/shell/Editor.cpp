@@ -38,6 +38,7 @@ void pumpAndWake(Application& app) {
 
 void peerEnded(Application& app) {
     DropPartialPicture(app);
+    forgetEndedPaintProgram(app);
     CheckPaintedFile(app);
     app.document->setFOV({0, 0});
     app.window->showNormal();

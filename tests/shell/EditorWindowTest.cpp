@@ -87,7 +87,17 @@ TEST_F(EditorWindow, StartsOnTheFileAndTurnsWithTheKeys) {
     press(Qt::Key_Up);
     EXPECT_EQ(shownView(), "[h=0\u00B0 v=90\u00B0]");
 
+    // Paint this view: the canvas size dialog comes, and is cancelled.
+    bool canvasAsked = false;
+    testing::whenModalShown([&canvasAsked](QWidget& dialog) {
+        canvasAsked = dialog.windowTitle() == "Orbiline: Choose size";
+        testing::controlOf<QPushButton>(dialog, 1037).click();
+    });
     press(Qt::Key_Return);
+    EXPECT_TRUE(canvasAsked);
+    // Without a window manager the focus does not come back by itself.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     EXPECT_FLOAT_EQ(app->document->vAngle(), radiansOf(90));
 
     setRuntimeDebugging(false);

@@ -37,10 +37,10 @@ public:
     }
     void setIcon(std::span<const platform::IconPicture>) override {}
     std::string title() const override { return title_; }
-    void showNormal() override { shown = true; }
+    void showNormal() override { shown = true; minimised = false; }
     void hide() override { shown = false; }
-    void minimise() override { shown = false; }
-    void bringToFront() override { shown = true; }
+    void minimise() override { shown = false; minimised = true; }
+    void bringToFront() override { shown = true; minimised = false; }
     bool isShown() const override { return shown; }
     void destroy() override { destroyed_ = true; }
     bool destroyed() const override { return destroyed_; }
@@ -57,6 +57,7 @@ public:
     void postMouse(const platform::MouseEvent& event) override { postedMice.push_back(event); }
 
     bool shown = false;
+    bool minimised = false;
     platform::PixelSize minimumClient;
     std::map<int, int> timers;
     std::vector<platform::SceneCursor> cursors;  // as set, in order
