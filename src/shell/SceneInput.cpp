@@ -137,10 +137,10 @@ void buttonDown(Application& app, const Scene::Widgets& w, const platform::Mouse
     setLook(app, dynamic_cast<PushButton*>(pressed), PushButton::pressed);
 }
 
-void buttonUp(Application& app, const Scene::Widgets& w, WidgetPoint point) {
+// Ends the press with the mouse over `under`, none when off every control.
+void release(Application& app, const Scene::Widgets& w, Widget* under) {
     SceneInputState& input = app.input;
     Widget* const pressed = std::exchange(input.pressed, nullptr);
-    Widget* under = app.scene->widgetList().findAt(app.scene->clientSize(), point);
     if (pressed == w.view.get()) {
         setClassCursor(app, under == w.view.get() ? SceneCursor::sizeAll : SceneCursor::arrow);
         app.window->killTimer(turnTimer);
@@ -160,6 +160,16 @@ void buttonUp(Application& app, const Scene::Widgets& w, WidgetPoint point) {
         input.hover = button;
         setLook(app, button, PushButton::highlighted);
     }
+}
+
+void buttonUp(Application& app, const Scene::Widgets& w, WidgetPoint point) {
+    release(app, w, app.scene->widgetList().findAt(app.scene->clientSize(), point));
+}
+
+// A release can go elsewhere: to a modal dialog opened during the press, or nowhere while the
+// window is hidden. Without this the view would go on turning with no button held.
+void endLostPress(Application& app, const Scene::Widgets& w) {
+    if (app.input.pressed != nullptr) release(app, w, nullptr);
 }
 
 void turnTo(Application& app, ViewAngles view) {
@@ -226,7 +236,10 @@ void SceneMouse(Application& app, const platform::MouseEvent& event) {
     const WidgetPoint point = scenePoint(app.scene->clientSize(), event.x, event.y);
     // A press or release while the other button is held belongs to the press of that one.
     switch (event.action) {
-        case MouseAction::move: mouseMoved(app, *widgets, point); break;
+        case MouseAction::move:
+            if (!event.leftButton && !event.rightButton) endLostPress(app, *widgets);
+            mouseMoved(app, *widgets, point);
+            break;
         case MouseAction::leftDown:
             if (!event.rightButton) buttonDown(app, *widgets, event, point);
             break;
@@ -243,7 +256,10 @@ void SceneMouse(Application& app, const platform::MouseEvent& event) {
 }
 
 void RotateTick(Application& app, std::uint32_t time) {
-    if (widgetsOf(app) == nullptr || app.input.velocity.atRest()) return;
+    const Scene::Widgets* widgets = widgetsOf(app);
+    if (widgets == nullptr) return;
+    if (!app.window->isShown()) return endLostPress(app, *widgets);
+    if (app.input.velocity.atRest()) return;
     SetViewAngles(app, ApplyRotation(app.view, app.input.velocity, time, app.input.lastTick));
     app.input.lastTick = time;
     RefreshScene(app);

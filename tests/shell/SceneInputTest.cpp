@@ -119,6 +119,7 @@ protected:
         app.document = std::make_unique<PaintedSixImage>(ImageSize{64, 64}, ImageSize{64, 64});
         app.scene->windowSizeForView({256, 256}, false);
         app.scene->Resize({640, 480});
+        app.window->show();
     }
 
     // The client point at an offset from the centre of a widget (offset y upwards).
@@ -132,7 +133,9 @@ protected:
         event.action = action;
         event.x = x;
         event.y = client.height - y - 1;
-        event.leftButton = action == MouseAction::leftDown;
+        // A move while a control is pressed is one with the button still held.
+        event.leftButton = action == MouseAction::leftDown ||
+                           (action == MouseAction::move && app.input.pressed != nullptr);
         event.time = time;
         return event;
     }
@@ -215,6 +218,37 @@ TEST_F(SceneInput, DraggingTheViewTurnsItByTimerWithTheCrossShown) {
     mouse(at(view, MouseAction::leftDown));
     mouse(at(*widgets().logo, MouseAction::leftUp));
     EXPECT_EQ(window->cursors.back(), SceneCursor::arrow);
+}
+
+// A modal dialog opened during a press takes its release; a hidden window gets none.
+TEST_F(SceneInput, APressWhoseReleaseWentElsewhereEnds) {
+    const ImageWidget& view = *widgets().view;
+    const PushButton& left = *widgets().arrowLeft;
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "released in a dialog");
+        mouse(at(view, MouseAction::leftDown, 0, 0, 1000));
+        mouse(at(view, MouseAction::move, 40, 0));
+        if (hidden) {
+            window->hide();
+            RotateTick(app, 1050);
+            window->show();
+        } else {
+            platform::MouseEvent moved = at(view, MouseAction::move, 40, 0);
+            moved.leftButton = false;
+            mouse(moved);
+        }
+        EXPECT_EQ(app.input.pressed, nullptr);
+        EXPECT_EQ(window->timers.count(turnTimer), 0u);
+        EXPECT_FALSE(app.input.turning);
+        EXPECT_FALSE(app.scene->halfResolution());
+    }
+
+    mouse(at(left, MouseAction::leftDown));
+    procedure.timer(holdTimer);
+    window->hide();
+    RotateTick(app, 2000);
+    EXPECT_EQ(window->timers.count(turnTimer), 0u);
+    EXPECT_EQ(left.state(), PushButton::normal);
 }
 
 TEST_F(SceneInput, ThePadsPickTheQuarterClicked) {
