@@ -34,6 +34,10 @@ void RefreshScene(Application& app) {
     if (app.sceneReady) app.scene->RefreshScene();
 }
 
+void ensureFieldOfView(PaintedSixImage& document, ImageSize picture) {
+    if (!document.getFOV().isSet()) document.setFOV(document.calculateNominalFOV(picture));
+}
+
 void replaceDocument(Application& app, std::unique_ptr<PaintedSixImage> map) {
     FieldOfView fieldOfView = app.document != nullptr ? app.document->getFOV() : FieldOfView{};
     if (!fieldOfView.isSet()) fieldOfView = defaultFieldOfView;

@@ -58,6 +58,9 @@ void UpdateMenus(Application& app);
 void RefreshScene(Application& app);
 // The window title from the document and the view.
 void updateTitle(Application& app);
+// Gives the painted view the field of view of a picture of that size unless it has one: the
+// paint program's end forgets it, and a view rendered without one shows a single colour.
+void ensureFieldOfView(PaintedSixImage& document, ImageSize picture);
 // The new map becomes the document, keeping the view's field of view, and the window is fitted
 // to the view it gives.
 void replaceDocument(Application& app, std::unique_ptr<PaintedSixImage> map);

@@ -34,6 +34,7 @@ void paintThroughPlugin(Application& app) {
     }
     {
         const platform::WaitCursor waitCursor;
+        ensureFieldOfView(document, size);
         document.extractView(size.width, size.height);
     }
     setTileRect(block, firstTile(size));

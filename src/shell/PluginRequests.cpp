@@ -24,12 +24,6 @@ bool bringsEditorForward(int code) { return replacesDocument(code) || code == re
 
 bool hasPositiveSize(ImageSize size) { return size.width > 0 && size.height > 0; }
 
-// The field of view is forgotten whenever the paint program ends; a view rendered without one
-// would show a single colour.
-void ensureFieldOfView(PaintedSixImage& document, ImageSize picture) {
-    if (!document.getFOV().isSet()) document.setFOV(document.calculateNominalFOV(picture));
-}
-
 void lookAt(PaintedSixImage& document, ViewAngles view) {
     document.setHAngle(view.h);
     document.setVAngle(view.v);

@@ -108,9 +108,13 @@ TEST_F(EditorCommands, PaintingHandsTheViewToAPlugInAtItsSizeWhenAPictureCanHave
         EXPECT_THAT(ui.shown[0].text, HasSubstr("cannot be painted"));
     }
 
+    // A view with no field of view yet (none since start-up or the paint program's end) would
+    // be rendered as a single colour.
+    ASSERT_FALSE(app.document->getFOV().isSet());
     block.width = 300;
     block.height = 200;
     procedure.command(40014);
+    EXPECT_EQ(app.document->getFOV(), app.document->calculateNominalFOV({300, 200}));
     EXPECT_EQ(app.channelMode, Application::ChannelMode::sendView);
     EXPECT_FALSE(window->isShown());
     EXPECT_EQ(app.document->pictureSize(), (ImageSize{300, 200}));
