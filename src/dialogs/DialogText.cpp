@@ -1,7 +1,8 @@
 #include "dialogs/DialogText.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <charconv>
 #include <limits>
 
 namespace orbiline {
@@ -22,10 +23,13 @@ std::int32_t leadingNumber(std::string_view text) {
         std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-std::string megabytes(double bytes) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f MB", bytes / 1048576.0);
-    return text;
+std::string fixedDecimals(double value, int decimals) {
+    std::array<char, 64> text{};
+    const auto [end, error] =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(text.data(), end) : std::string("?");
 }
+
+std::string megabytes(double bytes) { return fixedDecimals(bytes / 1048576.0, 1) + " MB"; }
 
 }  // namespace orbiline

@@ -19,7 +19,10 @@ std::string_view editHead(std::string_view text);
 // the nearest end of the range instead of wrapping.
 std::int32_t leadingNumber(std::string_view text);
 
-// Megabytes of 1048576 bytes with one decimal, as the size estimates show them.
+// A number with that many decimals after a point, whatever locale the window system has set
+// (it sets the user's, and printf would follow it).
+std::string fixedDecimals(double value, int decimals);
+// Megabytes of 1048576 bytes with one decimal and " MB", as the size estimates show them.
 std::string megabytes(double bytes);
 
 // A cube map's cost: 3 bytes a pixel, 6 faces.
