@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "pluginlink/IpcBlockChecks.h"
 #include "shell/Title.h"
 
 #include <array>
@@ -48,8 +49,13 @@ void replaceDocument(Application& app, std::unique_ptr<PaintedSixImage> map) {
         const ImageSize view = app.document->calculateNominalSize(fieldOfView);
         app.scene->setWindowSize(app.scene->windowSizeForView(view, true));
     } else {
-        const IpcBlock& block = app.channel->block();
-        app.document->setFOV(app.document->calculateNominalFOV({block.width, block.height}));
+        // The plug-in's canvas, as far as the block holds a usable one; otherwise the view gets
+        // its field of view when it is first rendered.
+        ImageSize canvas;
+        if (readPictureSize(app.channel->block(), canvas) == BlockFault::none &&
+            canvas.width > 0 && canvas.height > 0) {
+            app.document->setFOV(app.document->calculateNominalFOV(canvas));
+        }
     }
 }
 

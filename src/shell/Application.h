@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orbiline {
 
@@ -33,8 +34,8 @@ struct Application {
     // The picture last handed to the paint program, and its modification time then.
     std::string temporaryPicturePath;
     std::filesystem::file_time_type temporaryPictureTime = std::filesystem::file_time_type::min();
-    // The paint program this editor started, reaped once it has ended.
-    std::optional<platform::ChildProcess> paintProgram;
+    // The paint programs this editor started and watches, each reaped once it has ended.
+    std::vector<platform::ChildProcess> paintPrograms;
     // Cleared by the redraw message: the next paint draws only the marked widgets.
     bool background = true;
     // The window is gone: the pump stops and the loop ends once the quit flag is seen.

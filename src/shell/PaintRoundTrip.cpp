@@ -141,14 +141,14 @@ bool StartPaintProgram(Application& app, const std::string& picture) {
     if (started->waitForEnd(startPause)) return true;
     forgetEndedPaintProgram(app);
     if (app.channel != nullptr) app.channel->setPeerProcessId(started->processId());
-    app.paintProgram = std::move(started);
+    app.paintPrograms.push_back(std::move(*started));
     return true;
 }
 
 void forgetEndedPaintProgram(Application& app) {
-    if (app.paintProgram && app.paintProgram->waitForEnd(std::chrono::milliseconds{0})) {
-        app.paintProgram.reset();
-    }
+    std::erase_if(app.paintPrograms, [](platform::ChildProcess& program) {
+        return program.waitForEnd(std::chrono::milliseconds{0}).has_value();
+    });
 }
 
 void CheckPaintedFile(Application& app) {

@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace orbiline {
@@ -52,7 +54,7 @@ protected:
         EXPECT_FALSE(OpenIpcChannel(app.channel));
     }
     ~PaintRoundTrip() override {
-        if (app.paintProgram) app.paintProgram->kill();
+        for (platform::ChildProcess& program : app.paintPrograms) program.kill();
     }
 
     // A paint program: a shell script that notes its arguments and what it inherited.
@@ -128,7 +130,7 @@ done > "$out/inherited"
 
     // It ended at once: the editor only gets out of the way, and nothing is watched.
     EXPECT_TRUE(window->minimised);
-    EXPECT_FALSE(app.paintProgram);
+    EXPECT_TRUE(app.paintPrograms.empty());
     EXPECT_EQ(app.channel->peerProcess(), nullptr);
     EXPECT_EQ(app.channelMode, Application::ChannelMode::waitForRequest);
     EXPECT_TRUE(ui.shown.empty());
@@ -202,8 +204,8 @@ TEST_F(PaintRoundTrip, AProgramThatCannotStartIsReportedAndTheEditorStays) {
 TEST_F(PaintRoundTrip, AProgramThatStaysIsWatchedAndReapedAfterItsEnd) {
     WriteSettingString("PaintApp", stayingProgram());
     paint({96, 64});
-    ASSERT_TRUE(app.paintProgram);
-    const std::uint32_t program = app.paintProgram->processId();
+    ASSERT_EQ(app.paintPrograms.size(), 1u);
+    const std::uint32_t program = app.paintPrograms.front().processId();
     EXPECT_FALSE(window->isShown());
     EXPECT_FALSE(window->minimised);
     ASSERT_NE(app.channel->peerProcess(), nullptr);
@@ -212,7 +214,7 @@ TEST_F(PaintRoundTrip, AProgramThatStaysIsWatchedAndReapedAfterItsEnd) {
     const std::vector<std::uint8_t> before = facePixels(*app.document, 0);
     release();
     waitForTheProgramsEnd();
-    EXPECT_FALSE(app.paintProgram);
+    EXPECT_TRUE(app.paintPrograms.empty());
     EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(program))) << "not reaped";
     // Closed without saving: nothing is projected.
     EXPECT_EQ(facePixels(*app.document, 0), before);
@@ -220,12 +222,33 @@ TEST_F(PaintRoundTrip, AProgramThatStaysIsWatchedAndReapedAfterItsEnd) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+TEST_F(PaintRoundTrip, AProgramWhoseWatchAnotherTookOverIsStillReaped) {
+    WriteSettingString("PaintApp", stayingProgram());
+    const std::string picture = (folder.path() / "picture.bmp").string();
+    ASSERT_TRUE(StartPaintProgram(app, picture));
+    ASSERT_TRUE(StartPaintProgram(app, picture));
+    ASSERT_EQ(app.paintPrograms.size(), 2u);
+    std::vector<std::string> processes;
+    for (const platform::ChildProcess& program : app.paintPrograms)
+        processes.push_back("/proc/" + std::to_string(program.processId()));
+
+    release();
+    waitForTheProgramsEnd();  // the watched one, the second
+    for (int tries = 0; tries < 200 && !app.paintPrograms.empty(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+        forgetEndedPaintProgram(app);
+    }
+    EXPECT_TRUE(app.paintPrograms.empty());
+    for (const std::string& process : processes)
+        EXPECT_FALSE(std::filesystem::exists(process)) << "not reaped: " << process;
+}
+
 TEST_F(PaintRoundTrip, APaintProgramStillRunningWhenTheEditorEndsIsLeftRunning) {
     WriteSettingString("PaintApp", stayingProgram());
     paint({32, 32});
-    ASSERT_TRUE(app.paintProgram);
-    const std::string process = "/proc/" + std::to_string(app.paintProgram->processId());
-    app.paintProgram.reset();  // as the editor's state goes when it ends
+    ASSERT_EQ(app.paintPrograms.size(), 1u);
+    const std::string process = "/proc/" + std::to_string(app.paintPrograms.front().processId());
+    app.paintPrograms.clear();  // as the editor's state goes when it ends
     std::string state;
     std::ifstream(process + "/stat") >> state >> state >> state;
     EXPECT_NE(state, "Z");

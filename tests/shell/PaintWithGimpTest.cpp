@@ -82,13 +82,13 @@ protected:
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_FALSE(app->window->isShown()) << "the editor stays in the way";
-        EXPECT_TRUE(app->paintProgram) << "the paint program is not watched";
+        EXPECT_EQ(app->paintPrograms.size(), 1u) << "the paint program is not watched";
         const auto limit = std::chrono::steady_clock::now() + gimpLimit;
         while (!app->window->isShown() && std::chrono::steady_clock::now() < limit) {
             if (!editor.runPass()) break;
         }
         EXPECT_TRUE(app->window->isShown()) << "GIMP did not end in time";
-        EXPECT_FALSE(app->paintProgram);
+        EXPECT_TRUE(app->paintPrograms.empty());
         frame->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
         return canvas;

@@ -6,6 +6,7 @@
 #include "pluginlink/PluginSide.h"
 #include "pluginlink/RGBPicture.h"
 #include "shell/Application.h"
+#include "shell/ReplaceCubeMap.h"
 #include "support/TestSupport.h"
 #include "view/ViewTestSupport.h"
 
@@ -394,6 +395,23 @@ TEST_F(PluginRequests, NewMapAndOpenRequestsReplaceTheDocument) {
     ASSERT_TRUE(handleWithoutPicture(open));
     EXPECT_EQ(app.document.get(), document);
     EXPECT_TRUE(window->isShown());
+}
+
+TEST_F(PluginRequests, ANewMapTakesNoFieldOfViewFromACanvasTheBlockCannotHold) {
+    // The block still holds what a refused request left in it.
+    app.channel->setPeerProcessId(platform::currentProcessId());
+    ASSERT_NE(app.channel->peerProcess(), nullptr);
+    PluginRequest request;
+    request.faceSize = 64;
+    for (const ImageSize canvas : {ImageSize{-300, 200}, ImageSize{0, 200}, ImageSize{1 << 30, 200}}) {
+        app.channel->block().width = canvas.width;
+        app.channel->block().height = canvas.height;
+        ASSERT_TRUE(ReplaceCubeMap(app, requestNewEmptyMap, request));
+        EXPECT_FALSE(app.document->getFOV().isSet()) << canvas.width;
+    }
+    app.channel->block().width = 64;
+    ASSERT_TRUE(ReplaceCubeMap(app, requestNewEmptyMap, request));
+    EXPECT_GT(app.document->getFOV().horizontal, 0);
 }
 
 }  // namespace
