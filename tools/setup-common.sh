@@ -8,7 +8,7 @@ orbiline_packages=(
   cmake ninja-build g++ pkg-config
   libegl-dev libegl-mesa0 libgl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
-  clang imagemagick fonts-dejavu-core
+  clang libclang-rt-dev imagemagick fonts-dejavu-core
   qt6-base-dev libqt6opengl6-dev xvfb xauth
   desktop-file-utils x11-utils xdotool
   gimp
