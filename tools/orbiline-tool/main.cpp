@@ -78,7 +78,8 @@ struct UsageError {
     std::string message;
 };
 
-struct ColormapError {
+// A file the command needs cannot be used: exit status 1 with the message.
+struct FileError {
     std::string message;
 };
 
@@ -205,7 +206,7 @@ void overridePcxSettings(const Arguments& parsed) {
     if (parsed.has("--colormap")) {
         const std::string& colormap = parsed.option("--colormap");
         if (!colormap.empty() && !LoadColormap(colormap))
-            throw ColormapError{"the colormap '" + colormap + "' cannot be used: a readable .act or .pal file is needed"};
+            throw FileError{"the colormap '" + colormap + "' cannot be used: a readable .act or .pal file is needed"};
         overrides.colormap = colormap;
     }
     if (parsed.has("--dither")) {
@@ -316,10 +317,6 @@ int resize(std::span<char* const> arguments) {
     return 0;
 }
 
-struct SettingsFileError {
-    std::string message;
-};
-
 std::string settingNameList() {
     std::string list;
     for (const KnownSetting& setting : knownSettings) {
@@ -359,11 +356,11 @@ int writeSettings(const std::filesystem::path& file, const std::vector<std::stri
     switch (UpdateSettingsFile(file, assignments, platform::SettingsFolders::readableByAll)) {
     case SettingsUpdate::written: return 0;
     case SettingsUpdate::unreadable:
-        throw SettingsFileError{"the settings file " + file.string() + " cannot be read (" +
+        throw FileError{"the settings file " + file.string() + " cannot be read (" +
                                 platform::lastSystemErrorText() + "), so it is left as it is"};
     case SettingsUpdate::unwritable: break;
     }
-    throw SettingsFileError{"the settings file " + file.string() + " cannot be written (" +
+    throw FileError{"the settings file " + file.string() + " cannot be written (" +
                             platform::lastSystemErrorText() + "); it is left as it was"};
 }
 
@@ -447,10 +444,7 @@ int main(int argc, char** argv) {
     } catch (const ioException& error) {
         std::fprintf(stderr, "%s\n", error.message().c_str());
         return exitFailure;
-    } catch (const SettingsFileError& error) {
-        std::fprintf(stderr, "orbiline-tool: %s\n", error.message.c_str());
-        return exitFailure;
-    } catch (const ColormapError& error) {
+    } catch (const FileError& error) {
         std::fprintf(stderr, "orbiline-tool: %s\n", error.message.c_str());
         return exitFailure;
     } catch (const GLDIBImageError& error) {
