@@ -48,9 +48,9 @@ for page in index.html Kavrel.html manual.css; do
   check "the manual's $page" test -s "$dest$doc$page"
 done
 check "the manual loads nothing from outside" bash -c "! grep -lE '(src=|<link[^>]*href=)\"([a-z]+:|//)' '$dest$doc'*.html"
-check "each picture the manual shows is installed or made after integration" bash -c '
+check "each picture the manual shows is installed" bash -c '
   cd "$1" && for image in $(grep -ho "src=\"[^\"]*\"" *.html | sed "s/src=\"//; s/\"$//"); do
-    [ -f "$image" ] || [ "${image#images/}" != "$image" ] || { echo "missing $image"; exit 1; }
+    [ -s "$image" ] || { echo "missing $image"; exit 1; }
   done' - "$dest$doc"
 
 templates=$(value TemplatePath)
