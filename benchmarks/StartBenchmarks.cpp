@@ -29,7 +29,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     const auto output = runtime.base() / "steps.txt";
     std::map<std::string, double> totals;
     for (auto _ : state) {
-        const long long started = Clock::now().time_since_epoch().count();
+        const long long started = std::chrono::nanoseconds(Clock::now().time_since_epoch()).count();
         auto editor = orbiline::platform::ChildProcess::start(
             ORBILINE_FIRST_FRAME, {ORBILINE_SAMPLE_SKY}, {output, {}});
         const auto end = editor.waitForEnd(std::chrono::seconds(60));
