@@ -68,8 +68,8 @@ private:
 
     void showEstimates(platform::DialogWindow& dialog) const {
         const double canvasBytes = double(canvas_.width) * double(canvas_.height) * 3;
-        const double mapBytes = double(face_.width) * double(face_.height) * 18;
-        const double totalBytes = mapBytes + double(3.3333333f * static_cast<float>(canvasBytes));
+        const double totalBytes =
+            cubeMapBytes(face_.width, face_.height) + double(3.3333333f * static_cast<float>(canvasBytes));
         dialog.setItemText(canvasMemoryId, "=  " + megabytes(canvasBytes) + " canvas");
         dialog.setItemText(totalMemoryId, "Approx. " + megabytes(totalBytes) + " total memory");
         const double across = degreesOf(2 * std::atan(double(canvas_.width) / double(face_.width)));

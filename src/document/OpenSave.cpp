@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <utility>
@@ -27,12 +28,6 @@ std::vector<platform::FileFilter> dialogFilters(const std::vector<FileTypeTable:
 // The filter a dialog starts with: the type's own, the first for a type that has none.
 int initialFilter(int type, int typeCount) { return type > 0 && type < typeCount ? type : 0; }
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 std::string lastFolder() {
     std::string folder;
     if (!ReadSettingString("LastFolder", folder, false, true)) folder.clear();
@@ -46,7 +41,7 @@ int lastType() {
 }
 
 void rememberChoice(const std::string& path, int type) {
-    WriteSettingString("LastFolder", folderOf(path));
+    WriteSettingString("LastFolder", std::filesystem::path(path).parent_path().string());
     WriteSettingNumber("LastType", static_cast<std::uint32_t>(type));
 }
 

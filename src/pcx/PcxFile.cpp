@@ -110,11 +110,12 @@ void fill(const Header& header, const std::uint8_t* decoded, const std::array<st
           const ImageBuffer& buffer) {
     const std::size_t lineBytes = std::size_t{header.bytesPerLine} * header.planes;
     const auto pixelBytes = static_cast<std::size_t>(buffer.bytesPerPixel);
+    const bool indexed = isIndexed(header);
     for (std::int32_t y = 0; y < header.height; ++y) {
         const std::uint8_t* line = decoded + static_cast<std::size_t>(header.height - 1 - y) * lineBytes;
         std::uint8_t* to = buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.stride;
         for (std::size_t x = 0; x < static_cast<std::size_t>(header.width); ++x, to += pixelBytes) {
-            if (isIndexed(header)) {
+            if (indexed) {
                 const std::uint8_t* entry = &table[std::size_t{indexAt(header, line, x)} * 3];
                 to[0] = entry[2];
                 to[1] = entry[1];

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -22,12 +23,6 @@ std::string colormapDisplayName(const std::string& colormap) {
     if (colormap.empty()) return "QuakeII Palette";
     const std::size_t slash = colormap.find_last_of('/');
     return slash == std::string::npos ? colormap : colormap.substr(slash + 1);
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 // The number at the start of the edit's first characters; none when it does not start with one.
@@ -104,7 +99,7 @@ private:
         request.owner = dialog.window();
         request.title = "Use colormap...";
         request.filters = {{"Colormap files (*.pal *.act)", "*.act;*.pal"}};
-        request.folder = folderOf(colormap);
+        request.folder = std::filesystem::path(colormap).parent_path().string();
         request.fileName = colormap;
         request.mustExist = true;
         const auto choice = platform::userInterface().chooseFileToOpen(request);
