@@ -414,5 +414,19 @@ TEST_F(PluginRequests, ANewMapTakesNoFieldOfViewFromACanvasTheBlockCannotHold) {
     EXPECT_GT(app.document->getFOV().horizontal, 0);
 }
 
+// As when no drawing context can be had for the faces: the plug-in's request must not end the
+// editor, and the open map stays.
+TEST_F(PluginRequests, ANewMapWhoseFacesCannotBeMadeLeavesTheDocument) {
+    const PaintedSixImage* document = app.document.get();
+    PluginRequest request;
+    request.faceSize = 0;
+    bool replaced = true;
+    EXPECT_NO_THROW(replaced = ReplaceCubeMap(app, requestNewEmptyMap, request));
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(app.document.get(), document);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().text, "GLDIBImage: couldn't create DIB");
+}
+
 }  // namespace
 }  // namespace orbiline
