@@ -110,8 +110,7 @@ void rotate(Application& app, const PluginRequest& request) {
 void finishRequest(Application& app, const PluginRequest& request, bool hasImage) {
     PaintedSixImage& document = *app.document;
     if (hasImage) {
-        if (document.getFOV().horizontal == 0)
-            document.setFOV(document.calculateNominalFOV(document.pictureSize()));
+        ensureFieldOfView(document, document.pictureSize());
         document.projectAll();
         RefreshScene(app);
     }
