@@ -71,6 +71,8 @@ bool startRequest(Application& app, const PluginRequest& request) {
 
 void mergeTile(Application& app, const PluginRequest& request) {
     const TileRect& tile = request.tile;
+    // A picture without pixels comes as one empty rectangle: there is nothing to copy.
+    if (tile.empty()) return;
     const ImageSize size{tile.right - tile.left, tile.bottom - tile.top};
     // Copied out once: the other process can write into the block at any time.
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.width) *
@@ -108,8 +110,7 @@ void rotate(Application& app, const PluginRequest& request) {
 void finishRequest(Application& app, const PluginRequest& request, bool hasImage) {
     PaintedSixImage& document = *app.document;
     if (hasImage) {
-        if (document.getFOV().horizontal == 0)
-            document.setFOV(document.calculateNominalFOV(document.pictureSize()));
+        ensureFieldOfView(document, document.pictureSize());
         document.projectAll();
         RefreshScene(app);
     }

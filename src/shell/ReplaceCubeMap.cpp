@@ -3,6 +3,7 @@
 #include "dialogs/NewMapDialog.h"
 #include "document/FileTypes.h"
 #include "document/OpenSave.h"
+#include "images/GLDIBImage.h"
 #include "images/IoException.h"
 #include "shell/Application.h"
 
@@ -31,7 +32,12 @@ std::unique_ptr<PaintedSixImage> newMapFor(Application& app, int code,
             return openNamedSet(app.windowRef(), request.path);
         case requestNewEmptyMap: {
             const ImageSize face{request.faceSize, request.faceSize};
-            return std::make_unique<PaintedSixImage>(face, face);
+            try {
+                return std::make_unique<PaintedSixImage>(face, face);
+            } catch (const GLDIBImageError& failure) {
+                platform::showProgramMessage(failure.what());
+                return nullptr;
+            }
         }
         default:
             return nullptr;

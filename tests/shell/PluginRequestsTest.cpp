@@ -414,5 +414,35 @@ TEST_F(PluginRequests, ANewMapTakesNoFieldOfViewFromACanvasTheBlockCannotHold) {
     EXPECT_GT(app.document->getFOV().horizontal, 0);
 }
 
+// As when no drawing context can be had for the faces: the plug-in's request must not end the
+// editor, and the open map stays.
+TEST_F(PluginRequests, ANewMapWhoseFacesCannotBeMadeLeavesTheDocument) {
+    const PaintedSixImage* document = app.document.get();
+    PluginRequest request;
+    request.faceSize = 0;
+    bool replaced = true;
+    EXPECT_NO_THROW(replaced = ReplaceCubeMap(app, requestNewEmptyMap, request));
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(app.document.get(), document);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().text, "GLDIBImage: couldn't create DIB");
+}
+
+// A picture without pixels comes as one block with an empty rectangle.
+TEST_F(PluginRequests, APictureWithoutPixelsChangesNothing) {
+    viewAt({0, 0}, {40, 30});
+    const auto before = faces();
+    for (const ImageSize size : {ImageSize{0, 300}, ImageSize{300, 0}, ImageSize{0, 0}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        RGBPicture empty(size);
+        PluginRequest request;
+        request.code = requestDeliver;
+        ASSERT_TRUE(handle(request, firstTile(size), &empty));
+        EXPECT_TRUE(faces() == before);
+        EXPECT_FALSE(app.document->pending());
+        EXPECT_FALSE(app.document->dirty);
+    }
+}
+
 }  // namespace
 }  // namespace orbiline
