@@ -4,9 +4,9 @@
 #include "platform/ResourceTemplates.h"
 #include "shell/ErrorReport.h"
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace preferences_dialog;
 
-constexpr std::uint32_t defaultRotationStep = 45;
 constexpr std::size_t copyErrorLimit = 584;
 
 // "PaintApp" and "PluginPath" as they were when the dialog last opened.
@@ -56,11 +55,7 @@ public:
         dialog.setItemText(paintProgramId, paintAppShown);
         if (!ReadSettingString("PluginPath", pluginPathShown, true, true)) pluginPathShown.clear();
         dialog.setItemText(pluginFolderId, pluginPathShown);
-        std::uint32_t step = defaultRotationStep;
-        ReadSettingNumber("shiftAmount", step, false, true);
-        char text[32];
-        std::snprintf(text, sizeof text, "%.0f", static_cast<double>(static_cast<float>(step)));
-        dialog.setItemText(rotationId, text);
+        dialog.setItemText(rotationId, std::to_string(storedRotationStep()));
     }
 
     void command(platform::DialogWindow& dialog, int id, platform::ControlNotification notification) override {
@@ -112,6 +107,12 @@ private:
 };
 
 }  // namespace
+
+std::int32_t storedRotationStep() {
+    std::uint32_t degrees = NumberSetting("shiftAmount").missingNumber();
+    ReadSettingNumber("shiftAmount", degrees, false, true);
+    return std::bit_cast<std::int32_t>(degrees);
+}
 
 std::optional<std::uint32_t> readRotationStep(std::string_view text) {
     while (!text.empty() && std::string_view(" \t\n\v\f\r").find(text.front()) != std::string_view::npos)

@@ -43,4 +43,8 @@ void InstallPlugins(const std::string& source, const std::string& target);
 // strictly between 5 and 180.
 std::optional<std::uint32_t> readRotationStep(std::string_view text);
 
+// The stored rotation step ("shiftAmount") in whole degrees, 45 when missing. The settings store
+// keeps numbers as 32 bits; a step set by hand below zero reads as negative.
+std::int32_t storedRotationStep();
+
 }  // namespace orbiline

@@ -1,12 +1,12 @@
 #include "shell/PluginRequests.h"
 
+#include "dialogs/Preferences.h"
 #include "dialogs/Settings.h"
 #include "pluginlink/IpcBlockChecks.h"
 #include "shell/Application.h"
 #include "shell/ErrorReport.h"
 #include "shell/ReplaceCubeMap.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -84,16 +84,9 @@ void mergeTile(Application& app, const PluginRequest& request) {
     if (!wasDirty && document.dirty) updateTitle(app);
 }
 
-float rotationStep() {
-    std::uint32_t degrees = NumberSetting("shiftAmount").missingNumber();
-    ReadSettingNumber("shiftAmount", degrees, false, true);
-    // The settings store keeps a negative number in two's complement.
-    return radiansOf(static_cast<float>(std::bit_cast<std::int32_t>(degrees)));
-}
-
 // Turns the view and starts sending it back at the size of the picture.
 void rotate(Application& app, const PluginRequest& request) {
-    const float step = rotationStep();
+    const float step = radiansOf(static_cast<float>(storedRotationStep()));
     ViewAngles turned{app.view.h + step * request.turnH, app.view.v + step * request.turnV};
     // A turn far beyond any circle must not leave the view without a direction.
     if (!std::isfinite(turned.h)) turned.h = app.view.h;

@@ -127,6 +127,14 @@ TEST_F(PreferencesTest, OkStoresOnlyWhatChanged) {
         window.click(okButtonId);
     });
     EXPECT_EQ(userValue("shiftAmount"), SettingValue(std::uint32_t{22}));
+
+    // A step set by hand below zero shows as the negative number the plug-ins turn by.
+    WriteSettingNumber("shiftAmount", static_cast<std::uint32_t>(-10));
+    show([](FakeDialogWindow& window) {
+        EXPECT_EQ(window.itemText(rotationId), "-10");
+        window.click(cancelButtonId);
+    });
+    EXPECT_EQ(storedRotationStep(), -10);
 }
 
 TEST_F(PreferencesTest, MissingValuesAreReportedAndShownEmpty) {
