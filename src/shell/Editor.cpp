@@ -44,28 +44,36 @@ void peerEnded(Application& app) {
     app.window->showNormal();
 }
 
-// True when the loop is to end.
-bool waitForRequest(Application& app) {
+// After a wait that did not get the channel: the peer's end or its cancel is taken in, the
+// channel goes back to waiting for requests and true is returned; false for neither.
+bool takeStatus(Application& app) {
     IpcChannel& channel = *app.channel;
-    if (channel.waitToRead()) {
-        HandlePluginRequest(app);
-        return false;
-    }
     switch (channel.block().request) {
         case statusPeerEnded:
             peerEnded(app);
-            channel.clearStatus();
-            return false;
+            break;
         case statusCancelled:
             DropPartialPicture(app);
             if (channel.peerProcess() != nullptr) app.window->hide();
-            channel.clearStatus();
-            return false;
+            break;
         default:
-            if (app.quit) return true;
-            pumpAndWake(app);
             return false;
     }
+    app.channelMode = Application::ChannelMode::waitForRequest;
+    channel.clearStatus();
+    return true;
+}
+
+// True when the loop is to end.
+bool waitForRequest(Application& app) {
+    if (app.channel->waitToRead()) {
+        HandlePluginRequest(app);
+        return false;
+    }
+    if (takeStatus(app)) return false;
+    if (app.quit) return true;
+    pumpAndWake(app);
+    return false;
 }
 
 void sendViewTile(Application& app) {
@@ -86,22 +94,7 @@ void sendViewTile(Application& app) {
         channel.doneWriting();
         return;
     }
-    switch (block.request) {
-        case statusPeerEnded:
-            peerEnded(app);
-            app.channelMode = Application::ChannelMode::waitForRequest;
-            channel.clearStatus();
-            break;
-        case statusCancelled:
-            DropPartialPicture(app);
-            if (channel.peerProcess() != nullptr) app.window->hide();
-            app.channelMode = Application::ChannelMode::waitForRequest;
-            channel.clearStatus();
-            break;
-        default:
-            pumpAndWake(app);
-            break;
-    }
+    if (!takeStatus(app)) pumpAndWake(app);
 }
 
 // Reads a set into a new document; none, after the report when asked, when it cannot be read.

@@ -1,12 +1,13 @@
 #include "shell/HelpAndAbout.h"
 
+#include "dialogs/DialogText.h"
 #include "dialogs/Settings.h"
 #include "platform/ResourceTemplates.h"
 #include "shell/ErrorReport.h"
 #include "shell/Title.h"
 
-#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace orbiline {
@@ -20,9 +21,8 @@ constexpr int mailButton = 1065;
 class AboutProcedure final : public platform::DialogProcedure {
 public:
     void initDialog(platform::DialogWindow& dialog) override {
-        char version[textBufferSize];
-        std::snprintf(version, sizeof version, "%s %.2f", programName, programVersion);
-        dialog.setItemText(versionLine, version);
+        dialog.setItemText(versionLine,
+                           std::string(programName) + " " + fixedDecimals(programVersion, 2));
         dialog.setItemFont(noticeText, 300, 0.75);
     }
     void command(platform::DialogWindow& dialog, int id, platform::ControlNotification) override {

@@ -2,7 +2,7 @@
 #include "shell/MainWindowProcedure.h"
 #include "shell/PaintRoundTrip.h"
 
-#include "FakeMainWindow.h"
+#include "ShellTestSupport.h"
 #include "dialogs/ResizeDialog.h"
 #include "shell/ErrorReport.h"
 #include "platform/ProcessWatch.h"
@@ -22,24 +22,13 @@ using ::testing::StartsWith;
 
 class EditorCommands : public ::testing::Test {
 protected:
-    EditorCommands() {
-        auto fake = std::make_unique<testing::FakeMainWindow>();
-        window = fake.get();
-        app.window = std::move(fake);
-        app.scene = std::make_unique<Scene>(*app.window);
-        app.document = std::make_unique<PaintedSixImage>(ImageSize{64, 64}, ImageSize{64, 64});
-    }
-
-    std::string shownView() const {
-        const std::string title = window->title();
-        return title.substr(title.find('['), title.find(']') - title.find('[') + 1);
-    }
+    std::string shownView() const { return testing::shownView(*window); }
     void press(int key) { procedure.keyDown({key, false, false}); }
 
     testing::ScriptedUserInterface ui;
     Application app;
     MainWindowProcedure procedure{app};
-    testing::FakeMainWindow* window = nullptr;
+    testing::FakeMainWindow* window = &testing::useFakeWindow(app, testing::newMap(64));
 };
 
 TEST_F(EditorCommands, PresetsAndArrowKeysTurnTheView) {

@@ -1,14 +1,11 @@
 // The editor in a real window (under Xvfb; skipped without a display) serving the command-line
 // plug-in, which runs as a program of its own; orbiline-tool renders the views to compare with.
 
-#include "shell/Editor.h"
-
+#include "EditorInWindow.h"
 #include "images/IoException.h"
 #include "platform/ChildProcess.h"
 #include "pluginlink/RGBPicture.h"
 #include "support/TestFiles.h"
-#include "support/TestSupport.h"
-#include "support/WindowTestSupport.h"
 #include "view/ViewTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -27,13 +24,11 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using platform::ChildProcess;
 
-class EditorPlugin : public ::testing::Test {
+class EditorPlugin : public testing::EditorInWindow {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
-        ASSERT_FALSE(editor.startUp(2, argv));
-        app = &editor.application();
-        ASSERT_TRUE(testing::runUntil([&] { return app->sceneReady; }));
+        ASSERT_NO_FATAL_FAILURE(EditorInWindow::SetUp());
+        if (IsSkipped()) return;
         // Wakes the editor's waits now and then, as window input would.
         ticks.start(20);
     }
@@ -104,20 +99,6 @@ protected:
         return readRGBPicture(name);
     }
 
-    std::string shownView() const {
-        const std::string title = app->window->title();
-        return title.substr(title.find('['), title.find(']') - title.find('[') + 1);
-    }
-
-    testing::PrivateRuntimeFolder runtime;
-    testing::TemporaryFolder folder;
-    testing::ScopedVariable configHome{"XDG_CONFIG_HOME", (folder.path() / "config").c_str()};
-    testing::ScopedVariable configDirs{"XDG_CONFIG_DIRS", (folder.path() / "etc").c_str()};
-    char program[9] = "orbiline";
-    std::string sky = ORBILINE_SAMPLE_SKY;
-    char* argv[3] = {program, sky.data(), nullptr};
-    Editor editor;
-    Application* app = nullptr;
     QTimer ticks;
     int started = 0;
 };

@@ -1,11 +1,8 @@
 // The editor itself in a real window (run under Xvfb; skipped without a display).
 
-#include "shell/Editor.h"
-
+#include "EditorInWindow.h"
 #include "dialogs/Settings.h"
 #include "shell/ErrorReport.h"
-#include "support/TestSupport.h"
-#include "support/WindowTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +10,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QWindow>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
@@ -25,27 +21,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-class EditorWindow : public ::testing::Test {
+class EditorWindow : public testing::EditorInWindow {
 protected:
-    void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
-        ASSERT_FALSE(editor.startUp(2, argv));
-        app = &editor.application();
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (static_cast<platform::WindowRef>(widget) == app->window->window()) {
-                frame = dynamic_cast<QMainWindow*>(widget);
-            }
-        }
-        ASSERT_NE(frame, nullptr);
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-        ASSERT_TRUE(testing::runUntil([&] { return app->sceneReady; }));
-    }
-
-    std::string shownView() const {
-        const std::string title = app->window->title();
-        return title.substr(title.find('['), title.find(']') - title.find('[') + 1);
-    }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
@@ -61,17 +38,6 @@ protected:
             box->button(button)->click();
         });
     }
-
-    testing::PrivateRuntimeFolder runtime;
-    testing::TemporaryFolder folder;
-    testing::ScopedVariable configHome{"XDG_CONFIG_HOME", (folder.path() / "config").c_str()};
-    testing::ScopedVariable configDirs{"XDG_CONFIG_DIRS", (folder.path() / "etc").c_str()};
-    char program[9] = "orbiline";
-    std::string sky = ORBILINE_SAMPLE_SKY;
-    char* argv[3] = {program, sky.data(), nullptr};
-    Editor editor;
-    Application* app = nullptr;
-    QMainWindow* frame = nullptr;
 };
 
 TEST_F(EditorWindow, StartsOnTheFileAndTurnsWithTheKeys) {
@@ -249,8 +215,7 @@ TEST(EditorStart, OptionsOfTheWindowSystemAreNoFileToOpen) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     const testing::PrivateRuntimeFolder runtime;
     const testing::TemporaryFolder folder;
-    const testing::ScopedVariable configHome{"XDG_CONFIG_HOME", (folder.path() / "config").c_str()};
-    const testing::ScopedVariable configDirs{"XDG_CONFIG_DIRS", (folder.path() / "etc").c_str()};
+    const testing::PrivateSettings settings{folder.path()};
     WriteSettingString("DefaultFile", ORBILINE_SAMPLE_SKY);
     char program[] = "orbiline";
     char option[] = "-reverse";  // taken out of the arguments by the window system

@@ -1,6 +1,6 @@
 #include "shell/PaintRoundTrip.h"
 
-#include "FakeMainWindow.h"
+#include "ShellTestSupport.h"
 #include "dialogs/CanvasSizeDialog.h"
 #include "dialogs/Settings.h"
 #include "images/BmpFile.h"
@@ -44,12 +44,7 @@ std::vector<std::uint8_t> facePixels(const PaintedSixImage& map, int index) {
 class PaintRoundTrip : public ::testing::Test {
 protected:
     PaintRoundTrip() {
-        auto fake = std::make_unique<testing::FakeMainWindow>();
-        window = fake.get();
         window->shown = true;
-        app.window = std::move(fake);
-        app.scene = std::make_unique<Scene>(*app.window);
-        app.document = std::make_unique<PaintedSixImage>(ImageSize{64, 64}, ImageSize{64, 64});
         std::filesystem::create_directories(temporary);
         EXPECT_FALSE(OpenIpcChannel(app.channel));
     }
@@ -94,15 +89,14 @@ protected:
 
     testing::PrivateRuntimeFolder runtime;
     testing::TemporaryFolder folder;
-    testing::ScopedVariable configHome{"XDG_CONFIG_HOME", (folder.path() / "config").c_str()};
-    testing::ScopedVariable configDirs{"XDG_CONFIG_DIRS", (folder.path() / "etc").c_str()};
+    testing::PrivateSettings settings{folder.path()};
     // The picture's argument must stay one whatever blanks its folder has.
     std::filesystem::path temporary = folder.path() / "temporary pictures";
     testing::ScopedVariable temporaryVariable{"TMP", temporary.c_str()};
     testing::ScriptedUserInterface ui;
     Application app;
     MainWindowProcedure procedure{app};
-    testing::FakeMainWindow* window = nullptr;
+    testing::FakeMainWindow* window = &testing::useFakeWindow(app, testing::newMap(64));
 };
 
 TEST_F(PaintRoundTrip, TheViewGoesThroughANewPictureInTmpToTheProgramAsOneArgument) {

@@ -1,18 +1,15 @@
 // The editor in a real window hands a view to GIMP and takes back what it painted (run under
 // Xvfb; skipped without a display or without GIMP).
 
-#include "shell/Editor.h"
-
+#include "EditorInWindow.h"
 #include "dialogs/CanvasSizeDialog.h"
 #include "dialogs/Settings.h"
 #include "document/SixImage.h"
-#include "support/TestSupport.h"
-#include "support/WindowTestSupport.h"
+#include "view/ViewTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QMainWindow>
 #include <QPushButton>
 #include <algorithm>
 #include <chrono>
@@ -26,15 +23,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 using Faces = std::vector<std::vector<std::uint8_t>>;
-
-Faces facesOf(const SixImage& map) {
-    Faces faces;
-    for (int index = 0; index < faceCount; ++index) {
-        const BGRImage& face = *map.face(index);
-        faces.emplace_back(face.pixels, face.pixels + face.byteCount());
-    }
-    return faces;
-}
+using testing::faceBytes;
 
 // Where the script paints, in the picture's top-down pixels.
 constexpr int squareLeft = 100;
@@ -43,7 +32,7 @@ constexpr int squareSide = 16;
 // One GIMP batch run takes 15 to 20 seconds on a busy two-core machine.
 constexpr auto gimpLimit = std::chrono::seconds(240);
 
-class PaintWithGimp : public ::testing::Test {
+class PaintWithGimp : public testing::EditorInWindow {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
@@ -54,19 +43,10 @@ protected:
             std::filesystem::copy_file(sample / ("sky" + std::string(suffix) + ".tga"),
                                        folder.path() / ("sky" + std::string(suffix) + ".tga"));
         }
+        sky = (folder.path() / "skyft.tga").string();
         std::filesystem::create_directory(temporary);
         WriteSettingString("PaintApp", ORBILINE_GIMP_PAINT);
-        ASSERT_FALSE(editor.startUp(2, argv));
-        app = &editor.application();
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (static_cast<platform::WindowRef>(widget) == app->window->window()) {
-                frame = dynamic_cast<QMainWindow*>(widget);
-            }
-        }
-        ASSERT_NE(frame, nullptr);
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-        ASSERT_TRUE(testing::runUntil([&] { return app->sceneReady; }));
+        EditorInWindow::SetUp();
     }
 
     // Enter, then OK in the canvas dialog; the canvas chosen. The main loop runs until the paint
@@ -94,28 +74,18 @@ protected:
         return canvas;
     }
 
-    testing::PrivateRuntimeFolder runtime;
-    testing::TemporaryFolder folder;
-    testing::ScopedVariable configHome{"XDG_CONFIG_HOME", (folder.path() / "config").c_str()};
-    testing::ScopedVariable configDirs{"XDG_CONFIG_DIRS", (folder.path() / "etc").c_str()};
     std::filesystem::path temporary = folder.path() / "pictures";
     testing::ScopedVariable temporaryVariable{"TMP", temporary.c_str()};
-    char program[9] = "orbiline";
-    std::string sky = (folder.path() / "skyft.tga").string();
-    char* argv[3] = {program, sky.data(), nullptr};
-    Editor editor;
-    Application* app = nullptr;
-    QMainWindow* frame = nullptr;
 };
 
 TEST_F(PaintWithGimp, WhatGimpPaintsLandsOnTheFaceInViewAndIsSaved) {
-    const Faces before = facesOf(*app->document);
+    const Faces before = faceBytes(*app->document);
     const ImageSize canvas = paintThisView();
     ASSERT_GE(canvas.width, squareLeft + squareSide);
     ASSERT_GE(canvas.height, squareTop + squareSide);
     EXPECT_THAT(app->window->title(), HasSubstr("sky *  [h=0\u00B0 v=0\u00B0]"));
 
-    const Faces after = facesOf(*app->document);
+    const Faces after = faceBytes(*app->document);
     for (int index = 1; index < faceCount; ++index) {
         EXPECT_EQ(after[std::size_t(index)], before[std::size_t(index)]) << "face " << index;
     }
@@ -147,14 +117,14 @@ TEST_F(PaintWithGimp, WhatGimpPaintsLandsOnTheFaceInViewAndIsSaved) {
     EXPECT_THAT(app->window->title(), Not(HasSubstr("*")));
     SixImage saved;
     saved.openFile(nullptr, -1, sky);
-    EXPECT_EQ(facesOf(saved), after);
+    EXPECT_EQ(faceBytes(saved), after);
 }
 
 TEST_F(PaintWithGimp, APaintProgramThatEndsWithoutSavingChangesNothing) {
     const testing::ScopedVariable noPainting{"ORBILINE_TEST_PAINT", "none"};
-    const Faces before = facesOf(*app->document);
+    const Faces before = faceBytes(*app->document);
     paintThisView();
-    EXPECT_EQ(facesOf(*app->document), before);
+    EXPECT_EQ(faceBytes(*app->document), before);
     EXPECT_FALSE(app->document->dirty);
     EXPECT_THAT(app->window->title(), Not(HasSubstr("*")));
 }
