@@ -164,9 +164,13 @@ std::optional<std::string> DebugReceiver::receive() {
                 if (errno == EINTR) continue;
                 throw DebugReceiverError("Waiting for debug output failed: " + lastSystemErrorText() + ".");
             }
-            if (waits[1].revents != 0 && takeStopSignals(signals_.get())) stopRequested_ = true;
+            if (waits[1].revents != 0 && takeStopSignals(signals_.get())) {
+                stopRequested_ = true;
+                // Senders are refused from now on, so that one that keeps sending cannot hold
+                // the viewer past the stop; the texts queued already are still delivered.
+                ::shutdown(socket_.get(), SHUT_RD);
+            }
         }
-        // Texts sent before the stop signal are still delivered.
         const ssize_t size = ::recv(socket_.get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (size < 0) {
             if (errno == EINTR) continue;

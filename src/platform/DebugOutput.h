@@ -42,7 +42,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Waits for the next text (without a terminating zero byte a sender may have added);
-    // nothing once a stop signal has arrived and the texts sent before it are delivered.
+    // nothing once a stop signal has arrived and the texts sent before it are delivered. Texts
+    // sent after it are refused.
     std::optional<std::string> receive();
 
 private:

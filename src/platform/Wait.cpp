@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <poll.h>
 #include <vector>
 
@@ -15,11 +16,16 @@ std::ptrdiff_t pollFirst(std::span<const WaitHandle> handles, int timeoutMillise
     std::transform(handles.begin(), handles.end(), polled.begin(), [](WaitHandle handle) {
         return pollfd{handle.descriptor, POLLIN, 0};
     });
+    // A signal handled meanwhile is no failure of the wait, nor does it start the time again.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    int timeout = timeoutMilliseconds;
     int ready = 0;
-    // A signal handled meanwhile is no failure of the wait.
-    do {
-        ready = ::poll(polled.data(), polled.size(), timeoutMilliseconds);
-    } while (ready < 0 && errno == EINTR);
+    while ((ready = ::poll(polled.data(), polled.size(), timeout)) < 0 && errno == EINTR) {
+        if (timeoutMilliseconds <= 0) continue;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
     if (ready < 0) return -1;
     const auto first = std::find_if(polled.begin(), polled.end(),
                                     [](const pollfd& entry) { return entry.revents != 0; });

@@ -12,8 +12,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <pthread.h>
+#include <thread>
 
 namespace orbiline::platform {
 namespace {
@@ -117,6 +121,62 @@ TEST_F(ChannelObjects, WaitPrefersTheFirstHandleAndTurnsToInputLate) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
     EXPECT_EQ(result.outcome, WaitOutcome::windowInput);
     EXPECT_EQ(input.calls, 1);
+}
+
+// Interrupts the thread that makes it with a handled signal every few milliseconds, for as
+// long as it lives or until `stop`.
+class Interrupter {
+public:
+    Interrupter() {
+        struct sigaction handled {};
+        handled.sa_handler = [](int) {};
+        handled.sa_flags = SA_RESTART;  // poll is never restarted; the test's other calls are
+        sigemptyset(&handled.sa_mask);
+        ::sigaction(SIGUSR1, &handled, &previous_);
+        thread_ = std::thread([this, target = ::pthread_self()] {
+            while (!stop) {
+                ::pthread_kill(target, SIGUSR1);
+                std::this_thread::sleep_for(5ms);
+            }
+        });
+    }
+    ~Interrupter() {
+        stop = true;
+        thread_.join();
+        ::sigaction(SIGUSR1, &previous_, nullptr);
+    }
+    Interrupter(const Interrupter&) = delete;
+    Interrupter& operator=(const Interrupter&) = delete;
+
+    std::atomic<bool> stop = false;
+
+private:
+    struct sigaction previous_ {};
+    std::thread thread_;
+};
+
+TEST_F(ChannelObjects, WaitsInterruptedBySignalsGoOnAndKeepTheirTimeLimit) {
+    NamedEvent event = NamedEvent::create(name("event"));
+    const std::array handles{event.waitHandle()};
+    {
+        const Interrupter interrupter;
+        std::thread setter([&] {
+            std::this_thread::sleep_for(200ms);
+            event.set();
+        });
+        EXPECT_TRUE(waitForAny(handles, 10s));
+        setter.join();
+    }
+    event.reset();
+    Interrupter interrupter;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(1500ms);
+        interrupter.stop = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(waitForAny(handles, 100ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    stopper.join();
 }
 
 }  // namespace
