@@ -1,6 +1,7 @@
 #include "shell/PluginRequests.h"
 
 #include "FakeMainWindow.h"
+#include "ShellTestSupport.h"
 #include "dialogs/Settings.h"
 #include "pluginlink/IpcBlockChecks.h"
 #include "pluginlink/PluginSide.h"
@@ -31,11 +32,7 @@ constexpr int requestDeliver = 18;
 class PluginRequests : public ::testing::Test {
 protected:
     PluginRequests() {
-        auto fake = std::make_unique<testing::FakeMainWindow>();
-        window = fake.get();
-        app.window = std::move(fake);
-        app.scene = std::make_unique<Scene>(*app.window);
-        app.document = testing::paintedMap(64, testing::scrambled);
+        window = &testing::useFakeWindow(app, testing::paintedMap(64, testing::scrambled));
         EXPECT_FALSE(OpenIpcChannel(app.channel));
         updateTitle(app);
     }
@@ -89,8 +86,7 @@ protected:
     testing::ScriptedUserInterface ui;
     testing::PrivateRuntimeFolder runtime;
     testing::TemporaryFolder folder;
-    testing::ScopedVariable configHome{"XDG_CONFIG_HOME", (folder.path() / "config").c_str()};
-    testing::ScopedVariable configDirs{"XDG_CONFIG_DIRS", (folder.path() / "etc").c_str()};
+    testing::PrivateSettings settings{folder.path()};
     Application app;
     testing::FakeMainWindow* window = nullptr;
 };

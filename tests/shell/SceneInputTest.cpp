@@ -4,6 +4,7 @@
 #include "shell/SceneInput.h"
 
 #include "FakeMainWindow.h"
+#include "ShellTestSupport.h"
 #include "shell/Application.h"
 #include "shell/HelpAndAbout.h"
 #include "shell/MainWindowProcedure.h"
@@ -112,11 +113,7 @@ TEST(DirectionPads, TheDiagonalsCutThePadIntoQuarters) {
 class SceneInput : public ::testing::Test {
 protected:
     SceneInput() {
-        auto fake = std::make_unique<testing::FakeMainWindow>();
-        window = fake.get();
-        app.window = std::move(fake);
-        app.scene = std::make_unique<Scene>(*app.window);
-        app.document = std::make_unique<PaintedSixImage>(ImageSize{64, 64}, ImageSize{64, 64});
+        window = &testing::useFakeWindow(app, testing::newMap(64));
         app.scene->windowSizeForView({256, 256}, false);
         app.scene->Resize({640, 480});
         app.window->show();
@@ -266,8 +263,7 @@ TEST_F(SceneInput, ThePadsPickTheQuarterClicked) {
 
 TEST_F(SceneInput, TheLogoOpensTheSiteOnlyWhenReleasedOverIt) {
     const testing::TemporaryFolder folder;
-    const testing::ScopedVariable home{"XDG_CONFIG_HOME", (folder.path() / "config").c_str()};
-    const testing::ScopedVariable dirs{"XDG_CONFIG_DIRS", (folder.path() / "etc").c_str()};
+    const testing::PrivateSettings settings(folder.path());
     const PushButton& logo = *widgets().logo;
     mouse(at(logo, MouseAction::leftDown));
     mouse(at(*widgets().file, MouseAction::leftUp));
