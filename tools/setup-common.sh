@@ -11,7 +11,7 @@ orbiline_packages=(
   clang libclang-rt-dev imagemagick fonts-dejavu-core
   qt6-base-dev libqt6opengl6-dev xvfb xauth
   desktop-file-utils x11-utils xdotool
-  gimp
+  gimp libgimp2.0-dev
 )
 
 orbiline_install_packages() {

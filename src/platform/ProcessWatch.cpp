@@ -20,4 +20,6 @@ std::optional<ProcessWatch> ProcessWatch::open(std::uint32_t processId) {
 
 std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
 
+std::uint32_t parentProcessId() { return static_cast<std::uint32_t>(::getppid()); }
+
 }  // namespace orbiline::platform

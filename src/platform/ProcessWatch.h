@@ -28,5 +28,7 @@ private:
 };
 
 std::uint32_t currentProcessId();
+// The process that started this one: for a plug-in, the program that runs it.
+std::uint32_t parentProcessId();
 
 }  // namespace orbiline::platform

@@ -51,7 +51,7 @@ std::vector<NamedEvent> makeEvents(const std::filesystem::path& folder, bool cre
 }  // namespace
 
 IpcChannel::IpcChannel(Role role, SharedMemory memory, std::vector<NamedEvent> events,
-                       std::filesystem::path folder)
+                       std::filesystem::path folder, std::uint32_t processId)
     : role_(role),
       memory_(std::move(memory)),
       events_(std::move(events)),
@@ -61,11 +61,13 @@ IpcChannel::IpcChannel(Role role, SharedMemory memory, std::vector<NamedEvent> e
         std::memset(block_, 0, sizeof(IpcBlock));
         block_->version = ipcVersion;
         sharedStore(block_->readDone, 0U);
-        sharedStore(block_->appProcessId, platform::currentProcessId());
+        sharedStore(block_->appProcessId, processId);
         event(Event::appRead).set();
     } else {
-        sharedStore(block_->peerProcessId, platform::currentProcessId());
-        event(Event::pluginRead).set();
+        sharedStore(block_->peerProcessId, processId);
+        // An editor sending a view waits for it to be read: a plug-in that only connects has not
+        // read it, and telling the editor so would make it write the next tile over this one.
+        if (!event(Event::appWrite).isSet()) event(Event::pluginRead).set();
     }
 }
 
@@ -152,6 +154,10 @@ void IpcChannel::doneReading() {
     trace("doneReading", " finished");
 }
 
+void IpcChannel::giveBackBuffer() {
+    event(role_ == Role::editor ? Event::pluginRead : Event::appRead).set();
+}
+
 void IpcChannel::cancelPeer() {
     event(role_ == Role::editor ? Event::appCancel : Event::pluginCancel).set();
 }
@@ -199,7 +205,8 @@ std::optional<std::string> OpenIpcChannel(std::unique_ptr<IpcChannel>& channel) 
         if (!lock) return alreadyRunningText;
         SharedMemory memory = SharedMemory::create(folder / blockName, sizeof(IpcBlock));
         std::unique_ptr<IpcChannel> created(new IpcChannel(
-            IpcChannel::Role::editor, std::move(memory), makeEvents(folder, true), folder));
+            IpcChannel::Role::editor, std::move(memory), makeEvents(folder, true), folder,
+            platform::currentProcessId()));
         created->instanceLock_ = std::move(lock);
         created->memory_.publish();
         channel = std::move(created);
@@ -212,7 +219,7 @@ std::optional<std::string> OpenIpcChannel(std::unique_ptr<IpcChannel>& channel) 
     return std::nullopt;
 }
 
-PluginConnection OpenPluginChannel() {
+PluginConnection OpenPluginChannel(std::uint32_t watchedProcessId) {
     using Failure = PluginConnection::Failure;
     const auto failed = [](Failure failure, std::string detail = {}) {
         return PluginConnection{nullptr, failure, std::move(detail)};
@@ -227,7 +234,8 @@ PluginConnection OpenPluginChannel() {
             platform::ProcessWatch::open(sharedLoad(block.appProcessId));
         if (!editor || editor->ended()) return failed(Failure::noEditor);
         std::unique_ptr<IpcChannel> channel(new IpcChannel(
-            IpcChannel::Role::plugin, std::move(memory), makeEvents(folder, false), folder));
+            IpcChannel::Role::plugin, std::move(memory), makeEvents(folder, false), folder,
+            watchedProcessId));
         channel->peer_ = std::move(editor);
         return {std::move(channel), Failure::none, {}};
     } catch (const platform::RuntimeFolderError& error) {

@@ -42,6 +42,8 @@ public:
     void doneReading();
     // Wakes the other side's wait with a cancel.
     void cancelPeer();
+    // After a successful waitToWrite that wrote nothing: the other side's read stays as it was.
+    void giveBackBuffer();
 
     // The other side's process as the block names it, watched from the first call on; none when
     // the block names none or it cannot be watched.
@@ -69,10 +71,10 @@ public:
 
 private:
     friend std::optional<std::string> OpenIpcChannel(std::unique_ptr<IpcChannel>& channel);
-    friend PluginConnection OpenPluginChannel();
+    friend PluginConnection OpenPluginChannel(std::uint32_t watchedProcessId);
 
     IpcChannel(Role role, platform::SharedMemory memory, std::vector<platform::NamedEvent> events,
-               std::filesystem::path folder);
+               std::filesystem::path folder, std::uint32_t processId);
 
     platform::NamedEvent& event(Event which) { return events_[static_cast<std::size_t>(which)]; }
     std::uint32_t& otherSideId();
@@ -102,7 +104,8 @@ struct PluginConnection {
     std::string detail;  // the system's account of an unusable channel
 };
 
-// Connects to the running editor's channel in the plug-in role.
-PluginConnection OpenPluginChannel();
+// Connects to the running editor's channel in the plug-in role. The editor watches the process
+// named here, which outlives a plug-in run by the paint program: the paint program itself.
+PluginConnection OpenPluginChannel(std::uint32_t watchedProcessId = platform::currentProcessId());
 
 }  // namespace orbiline

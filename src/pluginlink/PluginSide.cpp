@@ -38,16 +38,22 @@ void writeRequestBlock(IpcBlock& block, const PluginRequest& request, const Tile
     if (picture != nullptr) putTile(block, tile, picture->view());
 }
 
-ExchangeEnd sendRequest(IpcChannel& plugin, const PluginRequest& request, RGBPicture* picture) {
+ExchangeEnd awaitBlock(IpcChannel& plugin) { return await(plugin, &IpcChannel::waitToWrite); }
+
+ExchangeEnd sendClaimedRequest(IpcChannel& plugin, const PluginRequest& request, RGBPicture* picture) {
     const ImageSize size = picture != nullptr ? picture->size : request.picture;
     TileRect tile = picture != nullptr ? firstTile(size) : TileRect{};
-    do {
-        if (const ExchangeEnd end = await(plugin, &IpcChannel::waitToWrite); end != ExchangeEnd::done)
-            return end;
+    for (;;) {
         writeRequestBlock(plugin.block(), request, tile, picture);
         plugin.doneWriting();
-    } while (picture != nullptr && nextTile(size, tile));
-    return ExchangeEnd::done;
+        if (picture == nullptr || !nextTile(size, tile)) return ExchangeEnd::done;
+        if (const ExchangeEnd end = awaitBlock(plugin); end != ExchangeEnd::done) return end;
+    }
+}
+
+ExchangeEnd sendRequest(IpcChannel& plugin, const PluginRequest& request, RGBPicture* picture) {
+    if (const ExchangeEnd end = awaitBlock(plugin); end != ExchangeEnd::done) return end;
+    return sendClaimedRequest(plugin, request, picture);
 }
 
 ExchangeEnd receiveView(IpcChannel& plugin, RGBPicture& view, float& viewH, float& viewV) {

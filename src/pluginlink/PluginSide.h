@@ -14,6 +14,11 @@ enum class ExchangeEnd { done, cancelled, editorEnded, unusable };
 // carries request.picture as the size wanted back. The tile and hasImage of `request` are not
 // used. Returns once the last block is written.
 ExchangeEnd sendRequest(IpcChannel& plugin, const PluginRequest& request, RGBPicture* picture);
+// The same, once a successful waitToWrite has claimed the block for the first of them.
+ExchangeEnd sendClaimedRequest(IpcChannel& plugin, const PluginRequest& request, RGBPicture* picture);
+
+// Waits until the block is free for this side to write, past waits that end without a status.
+ExchangeEnd awaitBlock(IpcChannel& plugin);
 
 // Writes one block of such a request: the tile of the picture, or (no picture) an empty
 // rectangle with the size of request.picture.

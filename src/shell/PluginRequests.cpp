@@ -129,17 +129,24 @@ void serveRequest(Application& app, const PluginRequest& request) {
 void HandlePluginRequest(Application& app) {
     IpcChannel& channel = *app.channel;
     PluginRequest request;
+    // A plug-in that asked for a turn waits for the view: when none will come, it is told.
+    const auto refuseTurn = [&channel](std::int32_t code) {
+        if (code == requestRotate) channel.cancelPeer();
+    };
     if (const BlockFault fault = readPluginRequest(channel.block(), request); fault != BlockFault::none) {
         // The other side may be broken or hostile: nothing it sends may stop the user.
         if (runtimeDebugging()) DebugPrint("App: plug-in request ignored: %s", blockFaultText(fault));
+        refuseTurn(sharedLoad(channel.block().request));
         channel.doneReading();
         return;
     }
     try {
         serveRequest(app, request);
     } catch (const CanvasSizeError& failure) {
+        refuseTurn(request.code);
         platform::showProgramMessage(failure.what());
     } catch (const std::bad_alloc&) {
+        refuseTurn(request.code);
         platform::showProgramMessage("There is not enough memory for the plug-in's picture.");
     }
     channel.doneReading();

@@ -5,26 +5,17 @@
 #include "images/IoException.h"
 #include "view/FaceSampler.h"
 #include "view/LinearLight.h"
+#include "view/ViewTag.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <utility>
 #include <vector>
 
 namespace orbiline {
 
 namespace {
-
-// The view tag only has to look like no picture; any fixed 24 bits do.
-constexpr std::uint32_t tagSeed = 45;
-constexpr std::uint32_t tagMask = ((tagSeed * 0x9E3779u) | (tagSeed * 0x7F4A7Cu)) & 0xFFFFFFu;
-
-std::uint32_t tagByte(float angle) {
-    const double inRange = std::remainder(static_cast<double>(angle), 2 * std::numbers::pi);
-    if (!std::isfinite(inRange)) return 128;
-    return static_cast<std::uint32_t>(std::trunc(128 + inRange * 128 / std::numbers::pi)) & 0xFFu;
-}
 
 std::string sizeText(ImageSize size) {
     return std::to_string(size.width) + " \u00d7 " + std::to_string(size.height);
@@ -164,13 +155,13 @@ void PaintedSixImage::exportPicture(const std::string& fileName) const {
             to[2] = from[0];
         }
     }
-    const std::uint32_t tag = ((tagByte(h_) << 8) | tagByte(v_)) ^ tagMask;
+    const std::array<std::uint8_t, 3> tag = viewTagColour(viewTag(h_, v_));
     const std::int32_t right = size.width - 1, top = size.height - 1;
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{right, 0}, std::pair{0, top}, std::pair{right, top}}) {
         std::uint8_t* corner = bmp.row(y) + static_cast<std::ptrdiff_t>(x) * 3;
-        corner[0] = static_cast<std::uint8_t>(tag >> 16);
-        corner[1] = static_cast<std::uint8_t>(tag >> 8);
-        corner[2] = static_cast<std::uint8_t>(tag);
+        corner[0] = tag[2];
+        corner[1] = tag[1];
+        corner[2] = tag[0];
     }
     WriteBMPFile(fileName, size, bmp.stride, 3, bmp.pixels);
 }
