@@ -66,6 +66,10 @@ orbiline_path=$(value OrbilinePath)
 check "OrbilinePath is installed" test -d "$dest$orbiline_path"
 plugins=$(value PluginPath)
 check "PluginPath is a folder inside it" test -d "$dest$plugins" -a "${plugins#"$orbiline_path"/}" != "$plugins"
+for command in Activate Left Right Up Down; do
+  plugin="$dest$plugins/Orbiline$command.8bf"
+  check "the plug-in Orbiline$command.8bf is an executable in it" test -f "$plugin" -a -x "$plugin"
+done
 check "PaintApp is the first paint program that can run" test "$(value PaintApp)" = "$work/bin/krita"
 
 for size in 16 32; do
