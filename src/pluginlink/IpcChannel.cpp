@@ -62,7 +62,11 @@ IpcChannel::IpcChannel(Role role, SharedMemory memory, std::vector<NamedEvent> e
         block_->version = ipcVersion;
         sharedStore(block_->readDone, 0U);
         sharedStore(block_->appProcessId, processId);
+        // Both directions start free: a view sent before any plug-in has connected goes out at
+        // once, so that the first plug-in finds it waiting rather than taking the block for a
+        // request of its own while the editor writes into it.
         event(Event::appRead).set();
+        event(Event::pluginRead).set();
     } else {
         sharedStore(block_->peerProcessId, processId);
         // An editor sending a view waits for it to be read: a plug-in that only connects has not

@@ -69,7 +69,7 @@ TEST_F(Channel, StartsIdleWithBothProcessesNamed) {
     const IpcBlock& block = editor->block();
     EXPECT_EQ(block.version, 100);
     EXPECT_EQ(block.appProcessId, platform::currentProcessId());
-    EXPECT_EQ(setEvents(*editor), std::vector<Event>{Event::appRead});
+    EXPECT_EQ(setEvents(*editor), idle);
     const auto plugin = connectPlugin();
     ASSERT_TRUE(plugin);
     EXPECT_EQ(block.peerProcessId, platform::currentProcessId());
@@ -96,6 +96,18 @@ TEST_F(Channel, HandshakeCarriesOneBlockEachWay) {
     plugin->doneReading();
     EXPECT_EQ(setEvents(*editor), idle);
     EXPECT_EQ(editorInput.calls + pluginInput.calls, 0) << "ready events never wait for input";
+}
+
+// The first plug-in of the editor's run too finds a view waiting, not yet read.
+TEST_F(Channel, PluginConnectingWhileTheEditorSendsHasNotReadTheTile) {
+    ASSERT_TRUE(editor->waitToWrite());
+    editor->doneWriting();
+    const auto plugin = connectPlugin();
+    ASSERT_TRUE(plugin);
+    EXPECT_EQ(setEvents(*editor), (std::vector<Event>{Event::appRead, Event::appWrite}));
+    ASSERT_TRUE(plugin->waitToRead());
+    plugin->doneReading();
+    EXPECT_EQ(setEvents(*editor), idle);
 }
 
 TEST_F(Channel, CancelWinsOverDataAndLeavesTheChannelIdle) {

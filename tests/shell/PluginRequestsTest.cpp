@@ -151,6 +151,41 @@ TEST_F(PluginRequests, ABlockThatMakesNoSenseIsFreedAndChangesNothing) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+// A plug-in that asked for a turn waits for the view; when none will come, the editor cancels it.
+TEST_F(PluginRequests, ATurnThatCannotBeServedCancelsThePlugin) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::int32_t code;
+        std::function<void(IpcBlock&)> spoil;
+        bool cancels;
+    } cases[] = {
+        {"turn not a number", requestRotate, [nan](IpcBlock& b) { b.turnV = nan; }, true},
+        {"turn with a rectangle outside the picture", requestRotate,
+         [](IpcBlock& b) { b.tileBottom = 10; b.tileRight = 301; }, true},
+        {"turn with a huge size", requestRotate, [](IpcBlock& b) { b.width = 20000; }, true},
+        {"activate with a view angle not a number", requestActivate,
+         [nan](IpcBlock& b) { b.viewH = nan; }, false},
+    };
+    for (const auto& malformed : cases) {
+        SCOPED_TRACE(malformed.name);
+        app.channel->resetHandshake();
+        PluginRequest request;
+        request.code = malformed.code;
+        request.turnH = -1;
+        request.picture = {300, 200};
+        IpcBlock& block = app.channel->block();
+        writeRequestBlock(block, request, {}, nullptr);
+        malformed.spoil(block);
+        block.readDone = 0;
+        HandlePluginRequest(app);
+        EXPECT_EQ(block.readDone, 1u);
+        EXPECT_EQ(app.channel->isSet(IpcChannel::Event::appCancel), malformed.cancels);
+        EXPECT_EQ(app.channelMode, Application::ChannelMode::waitForRequest);
+    }
+    EXPECT_TRUE(ui.shown.empty());
+}
+
 TEST_F(PluginRequests, ActivateSetsTheViewAndBringsTheEditorForward) {
     app.temporaryPictureTime = std::filesystem::file_time_type::min();
     PluginRequest activate;
