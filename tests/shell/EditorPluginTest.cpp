@@ -11,7 +11,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -26,13 +25,6 @@ using platform::ChildProcess;
 
 class EditorPlugin : public testing::EditorInWindow {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(EditorInWindow::SetUp());
-        if (IsSkipped()) return;
-        // Wakes the editor's waits now and then, as window input would.
-        ticks.start(20);
-    }
-
     ChildProcess start(const char* path, const std::vector<std::string>& arguments) {
         ++started;
         return ChildProcess::start(path, arguments, {output(), folder.path() / "errors"});
@@ -40,44 +32,14 @@ protected:
     std::filesystem::path output() const { return folder.path() / ("out" + std::to_string(started)); }
     std::string file(const std::string& name) const { return (folder.path() / name).string(); }
 
-    // Runs the editor's loop until the condition holds, at most 60 seconds.
-    bool serveUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline || !editor.runPass()) return false;
-        }
-        return true;
-    }
-
-    // Serves the plug-in until it has ended and the editor has read all it wrote and seen it go;
-    // its exit status. The plug-in is reaped only then: the editor watches the process by its id.
+    // The plug-in's exit status, or -1 when it did not finish.
     int serve(ChildProcess& plugin) {
-        IpcChannel& channel = *app->channel;
-        const bool served = serveUntil([&] {
-            return hasEnded(plugin.processId()) && channel.block().peerProcessId == 0 &&
-                   !channel.isSet(IpcChannel::Event::pluginWrite);
-        });
-        if (!served) {
-            plugin.kill();
-            ADD_FAILURE() << "the plug-in did not finish: " << fileText(folder.path() / "errors");
+        const std::optional<platform::ProcessEnd> end = EditorInWindow::serve(plugin);
+        if (!end) {
+            ADD_FAILURE() << "the plug-in did not finish: " << testing::fileText(folder.path() / "errors");
+            return -1;
         }
-        const std::optional<platform::ProcessEnd> end = plugin.waitForEnd(10s);
-        if (!served || !end) return -1;
         return end->killed ? 128 + end->status : end->status;
-    }
-
-    // Ended, but not yet reaped.
-    static bool hasEnded(std::uint32_t processId) {
-        const std::string stat = fileText("/proc/" + std::to_string(processId) + "/stat");
-        const std::size_t name = stat.rfind(')');
-        return name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] == 'Z';
-    }
-
-    static std::string fileText(const std::filesystem::path& path) {
-        std::error_code error;
-        if (!std::filesystem::exists(path, error)) return {};
-        const std::vector<unsigned char> bytes = testing::readFileBytes(path.string());
-        return {bytes.begin(), bytes.end()};
     }
 
     int send(const std::vector<std::string>& arguments) {
@@ -99,7 +61,6 @@ protected:
         return readRGBPicture(name);
     }
 
-    QTimer ticks;
     int started = 0;
 };
 
@@ -112,7 +73,7 @@ TEST_F(EditorPlugin, ActivateAndRotateTurnTheEditorsView) {
     // One step to the left of straight ahead, without a "shiftAmount" setting: 45 degrees.
     const std::string received = file("received.bmp");
     EXPECT_EQ(send({"--request", "21", "--turn", "1", "0", "--size", "300", "300", "--receive", received}), 0);
-    EXPECT_EQ(fileText(output()), "view 315 0\n");
+    EXPECT_EQ(testing::fileText(output()), "view 315 0\n");
     EXPECT_EQ(shownView(), "[h=315\u00B0 v=0\u00B0]");
 
     // The same pixels as the tool's view of h = +45 degrees, save the tag the tool writes into
