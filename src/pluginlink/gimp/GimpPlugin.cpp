@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -22,9 +23,33 @@ const Babl* pixelFormat() { return babl_format("R'G'B' u8"); }
 
 GeglRectangle wholeOf(ImageSize size) { return {0, 0, size.width, size.height}; }
 
+// GIMP answers a call that failed with -1 or no buffer.
+[[noreturn]] void gimpFailed(const char* what) {
+    throw std::runtime_error(std::string("GIMP could not ") + what + ".");
+}
+
+GeglBuffer* pixelsOf(gint32 drawable, bool shadow) {
+    GeglBuffer* buffer = drawable == -1 ? nullptr
+                         : shadow       ? gimp_drawable_get_shadow_buffer(drawable)
+                                        : gimp_drawable_get_buffer(drawable);
+    if (buffer == nullptr) gimpFailed("give the picture's pixels");
+    return buffer;
+}
+
+// The image's changes between the two ends are one step of its undo, also when one fails.
+class UndoGroup {
+public:
+    explicit UndoGroup(gint32 image) : image_(image) { gimp_image_undo_group_start(image_); }
+    ~UndoGroup() { gimp_image_undo_group_end(image_); }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+private:
+    gint32 image_;
+};
+
 void fill(gint32 drawable, const RGBPicture& picture, bool undoable) {
-    GeglBuffer* buffer =
-        undoable ? gimp_drawable_get_shadow_buffer(drawable) : gimp_drawable_get_buffer(drawable);
+    GeglBuffer* buffer = pixelsOf(drawable, undoable);
     const GeglRectangle whole = wholeOf(picture.size);
     gegl_buffer_set(buffer, &whole, 0, pixelFormat(), picture.pixels.data(), GEGL_AUTO_ROWSTRIDE);
     g_object_unref(buffer);
@@ -43,7 +68,8 @@ public:
     RGBPicture read() override {
         RGBPicture picture(size());
         const gint32 visible = gimp_layer_new_from_visible(image_, image_, "Orbiline view");
-        GeglBuffer* buffer = gimp_drawable_get_buffer(visible);
+        if (visible == -1) gimpFailed("read the picture");
+        GeglBuffer* buffer = pixelsOf(visible, false);
         const GeglRectangle whole = wholeOf(picture.size);
         gegl_buffer_get(buffer, &whole, 1.0, pixelFormat(), picture.pixels.data(),
                         GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
@@ -55,7 +81,7 @@ public:
     // The turned view replaces the whole picture: what was painted on other layers is on the
     // sky now and shows in it. One undo step brings the old picture back.
     void replace(const RGBPicture& picture) override {
-        gimp_image_undo_group_start(image_);
+        const UndoGroup undo(image_);
         if (gimp_image_base_type(image_) != GIMP_RGB) gimp_image_convert_rgb(image_);
         gimp_selection_none(image_);
         gint count = 0;
@@ -69,12 +95,12 @@ public:
             layer = gimp_image_flatten(image_);
         }
         fill(layer, picture, true);
-        gimp_image_undo_group_end(image_);
         if (runMode_ != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
     }
 
     void openAsNew(const RGBPicture& picture) override {
         const gint32 image = gimp_image_new(picture.size.width, picture.size.height, GIMP_RGB);
+        if (image == -1) gimpFailed("open Orbiline's view as a new image");
         gimp_image_undo_disable(image);
         const gint32 layer = gimp_layer_new(image, "Background", picture.size.width,
                                             picture.size.height, GIMP_RGB_IMAGE, 100.0,
