@@ -87,10 +87,11 @@ IpcChannel::~IpcChannel() {
             }
         }
     } else {
-        // A plug-in that connected since, and a request the editor has not read yet, stay.
+        // A plug-in that connected since, and a request the editor has not read yet, stay; so
+        // does the status the editor left after this plug-in's cancel, for the editor to act on.
         std::uint32_t ownId = platform::currentProcessId();
         std::atomic_ref(block_->peerProcessId).compare_exchange_strong(ownId, 0U);
-        clearStatus();
+        if (leftStatus_) clearStatus();
     }
 }
 
@@ -124,6 +125,7 @@ bool IpcChannel::wait(Event awaited, const char* operation) {
         if (result.index == 0) {
             resetHandshake();
             sharedStore(block_->request, statusCancelled);
+            leftStatus_ = true;
         } else if (result.index == 1) {
             event(awaited).reset();
             done = true;
@@ -184,6 +186,7 @@ void IpcChannel::peerGone() {
     // When another process has taken the other side's place meanwhile, the handshake is its own.
     if (!std::atomic_ref(otherSideId()).compare_exchange_strong(goneId, 0U) && goneId != 0) return;
     sharedStore(block_->request, statusPeerEnded);
+    leftStatus_ = true;
     resetHandshake();
 }
 

@@ -89,6 +89,7 @@ private:
     IpcBlock* block_;
     platform::WindowInput* windowInput_ = nullptr;
     std::filesystem::path folder_;
+    bool leftStatus_ = false;  // this side has written a status 10 or 11
 };
 
 // Editor start-up. Creates the block and the events, holding the single-instance lock for the

@@ -3,6 +3,9 @@
 #include "pluginlink/IpcBlockChecks.h"
 #include "pluginlink/IpcChannel.h"
 #include "pluginlink/PluginSide.h"
+#include "platform/InstanceLock.h"
+#include "platform/RuntimeFolder.h"
+#include "platform/SystemError.h"
 #include "view/ViewTag.h"
 
 #include <algorithm>
@@ -28,6 +31,9 @@ constexpr std::array<PluginCommandInfo, 5> commands{{
 }};
 
 constexpr const char* unchanged = "\n\nThe picture is unchanged.";
+// Held by the command that talks to the editor: the channel carries one exchange at a time, and
+// a second plug-in that merely connects would already disturb the first one's handshake.
+constexpr const char* commandLockName = "Kavrel_Orbiline_command.lock";
 
 // The corner pixels in the picture's top-down rows.
 std::array<std::size_t, 4> cornerOffsets(ImageSize size) {
@@ -117,6 +123,23 @@ void writeViewTag(RGBPicture& picture, float h, float v) {
 std::string runPluginCommand(PluginCommand command, PaintProgramImage& image,
                              std::uint32_t paintProgramId) {
     const PluginCommandInfo& info = commandInfo(command);
+    std::optional<platform::InstanceLock> onlyCommand;
+    try {
+        onlyCommand = platform::InstanceLock::tryTake(platform::runtimeFolder() / commandLockName);
+    } catch (const platform::RuntimeFolderError& error) {
+        return std::string("Orbiline cannot be reached: ") + error.what();
+    } catch (const platform::SystemError& error) {
+        return std::string("Orbiline cannot be reached: ") + error.what();
+    }
+    if (!onlyCommand) {
+        return "Another Orbiline command is still running.\n\nWait for it to end, then use this "
+               "command again." +
+               std::string(unchanged);
+    }
+    // Read before the block is taken: a failure once it is taken would keep it from the editor.
+    // A picture larger than the channel takes cannot be a view, and is not read.
+    RGBPicture picture = canvasSizeFits(image.size()) ? image.read() : RGBPicture();
+
     PluginConnection connection = OpenPluginChannel(paintProgramId);
     if (connection.failure != PluginConnection::Failure::none) return connectionFailure(connection);
     IpcChannel& channel = *connection.channel;
@@ -127,8 +150,6 @@ std::string runPluginCommand(PluginCommand command, PaintProgramImage& image,
     if (const std::string failure = exchangeFailure(awaitBlock(channel)); !failure.empty())
         return failure;
     const HandedView handed = lastHandedView(channel.block());
-    // A picture larger than the channel takes cannot be a view, and is not read.
-    RGBPicture picture = canvasSizeFits(image.size()) ? image.read() : RGBPicture();
     const bool isView = isHandedView(picture, handed);
     if (!isView && info.request == requestRotate) {
         channel.giveBackBuffer();

@@ -39,6 +39,7 @@ public:
 // given (the editor watches it in the plug-in's place). Returns why nothing was done, in words
 // for the artist, or nothing when the command succeeded. A view the editor is sending already,
 // after "Paint this view", is taken first and opened as a new picture; the command then ends.
+// One command talks to the editor at a time: another, started meanwhile, is turned away.
 std::string runPluginCommand(PluginCommand command, PaintProgramImage& image,
                              std::uint32_t paintProgramId);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace orbiline {
 
@@ -58,23 +59,34 @@ ExchangeEnd sendRequest(IpcChannel& plugin, const PluginRequest& request, RGBPic
 
 ExchangeEnd receiveView(IpcChannel& plugin, RGBPicture& view, float& viewH, float& viewV) {
     const IpcBlock& block = plugin.block();
+    // The editor waits for the tile in the block to be read: told nothing, it would wait for
+    // ever, and the next plug-in to connect would let it write over that plug-in's request.
+    const auto stopSending = [&plugin] {
+        plugin.cancelPeer();
+        return ExchangeEnd::unusable;
+    };
     TileRect tile;
     bool more = true;
     for (bool first = true; more; first = false) {
         if (const ExchangeEnd end = await(plugin, &IpcChannel::waitToRead); end != ExchangeEnd::done)
             return end;
         ImageSize size;
-        if (readPictureSize(block, size) != BlockFault::none) return ExchangeEnd::unusable;
+        if (readPictureSize(block, size) != BlockFault::none) return stopSending();
         if (first) {
-            if (view.size != size) view = RGBPicture(size);
+            try {
+                if (view.size != size) view = RGBPicture(size);
+            } catch (const std::bad_alloc&) {
+                stopSending();
+                throw;
+            }
             tile = firstTile(size);
         } else if (size != view.size) {
-            return ExchangeEnd::unusable;
+            return stopSending();
         }
         // The block names the tile after the one it holds, or the last tile itself.
         takeTile(block, tile, view.view());
         more = nextTile(view.size, tile);
-        if (tileRect(block) != tile) return ExchangeEnd::unusable;
+        if (tileRect(block) != tile) return stopSending();
         viewH = sharedLoad(block.viewH);
         viewV = sharedLoad(block.viewV);
         plugin.doneReading();

@@ -27,7 +27,8 @@ void writeRequestBlock(IpcBlock& block, const PluginRequest& request, const Tile
 
 // Receives the view the editor sends in answer to a rotate request, with its direction, into
 // `view` (whose pixels are reused when it has the size already). The rectangle in the block is
-// checked against the tiles expected; a view of another size or out of order is unusable.
+// checked against the tiles expected; a view of another size or out of order is unusable, and
+// the editor is cancelled so that it stops sending it.
 ExchangeEnd receiveView(IpcChannel& plugin, RGBPicture& view, float& viewH, float& viewV);
 
 }  // namespace orbiline

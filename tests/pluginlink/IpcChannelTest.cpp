@@ -231,6 +231,19 @@ TEST_F(Channel, PluginsEndClearsItsStatusButNotAnotherPluginsProcess) {
     EXPECT_EQ(editor->block().peerProcessId, otherPlugin);
 }
 
+// The editor has taken the plug-in's cancel and acts on the status later: a plug-in that ends in
+// between must not wipe it, or the editor would go on as if nothing had happened.
+TEST_F(Channel, PluginsEndLeavesTheStatusOfItsOwnCancelToTheEditor) {
+    auto plugin = connectPlugin();
+    ASSERT_TRUE(plugin);
+    ASSERT_TRUE(editor->waitToWrite());
+    editor->doneWriting();
+    plugin->cancelPeer();
+    EXPECT_FALSE(editor->waitToWrite());
+    plugin.reset();
+    EXPECT_EQ(editor->block().request, 11);
+}
+
 TEST_F(Channel, ClearingAStatusKeepsARequestWrittenMeanwhile) {
     for (const auto& [before, after] : {std::pair{11, 0}, std::pair{10, 0}, std::pair{21, 21}}) {
         editor->block().request = before;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -26,6 +27,11 @@ constexpr const char* refused = "Orbiline refused the request.\n\nThe picture is
 constexpr const char* notTheView =
     "This picture is not the view that Orbiline handed out last, so there is no view to turn.\n\n"
     "Use \"Paint this view\" in Orbiline to hand out a view.\n\nThe picture is unchanged.";
+constexpr const char* busy =
+    "Another Orbiline command is still running.\n\nWait for it to end, then use this command "
+    "again.\n\nThe picture is unchanged.";
+constexpr const char* unusableView =
+    "Orbiline answered with a view that cannot be used.\n\nThe picture is unchanged.";
 
 // Angles between the tag's steps: only the block carries them exactly.
 constexpr float handedH = 0.1234567f;
@@ -36,7 +42,10 @@ class FakeImage final : public PaintProgramImage {
 public:
     explicit FakeImage(RGBPicture initial) : picture(std::move(initial)) {}
     ImageSize size() const override { return picture.size; }
-    RGBPicture read() override { return picture; }
+    RGBPicture read() override {
+        if (readFails) throw std::runtime_error("GIMP could not read the picture.");
+        return picture;
+    }
     void replace(const RGBPicture& replacement) override {
         replaced.push_back(replacement);
         picture = replacement;
@@ -44,6 +53,7 @@ public:
     void openAsNew(const RGBPicture& opened) override { openedAsNew.push_back(opened); }
 
     RGBPicture picture;
+    bool readFails = false;
     std::vector<RGBPicture> replaced;
     std::vector<RGBPicture> openedAsNew;
 };
@@ -121,6 +131,14 @@ protected:
     bool answerTurn(RGBPicture& view, float h, float v) {
         setTileRect(editor->block(), firstTile(view.size));
         return testing::sendView(*editor, view, h, v);
+    }
+
+    // The editor has written a tile that no plug-in has read yet.
+    bool tileWaiting() const {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!editor->isSet(Event::appWrite) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        return editor->isSet(Event::appWrite);
     }
 
     const std::uint32_t paintProgram = platform::parentProcessId();
@@ -259,10 +277,7 @@ TEST_F(PaintPlugin, ViewTheEditorIsSendingAlreadyOpensAsANewPicture) {
         std::future<bool> sending = std::async(std::launch::async, [&] {
             return testing::sendView(*editor, view, handedH, handedV);
         });
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!editor->isSet(Event::appWrite) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
-        ASSERT_TRUE(editor->isSet(Event::appWrite)) << "the first tile waits for a plug-in";
+        ASSERT_TRUE(tileWaiting()) << "the first tile waits for a plug-in";
 
         FakeImage image(randomPicture({40, 30}, 7));
         const RGBPicture unchanged = image.picture;
@@ -275,6 +290,72 @@ TEST_F(PaintPlugin, ViewTheEditorIsSendingAlreadyOpensAsANewPicture) {
         EXPECT_TRUE(image.replaced.empty());
         EXPECT_TRUE(image.picture.pixels == unchanged.pixels);
     }
+}
+
+// A failure between taking the block and writing into it must give the block back: the editor
+// and every later command would wait for it for ever.
+TEST_F(PaintPlugin, APictureThatCannotBeReadLeavesTheBlockToTheNextCommand) {
+    handOut(handedH, handedV, {40, 30});
+    FakeImage failing(tagged(randomPicture({40, 30}, 3), handedH, handedV));
+    failing.readFails = true;
+    EXPECT_THROW(run(PluginCommand::right, failing).end(), std::runtime_error);
+    EXPECT_TRUE(editor->isSet(Event::appRead)) << "the failed command kept the block";
+    EXPECT_FALSE(editor->isSet(Event::pluginWrite));
+
+    FakeImage image(failing.picture);
+    Run other = run(PluginCommand::activate, image);
+    const std::optional<testing::ReceivedRequest> received = testing::receiveRequest(*editor);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(other.end(), "");
+}
+
+// The artist may start a command again before the first has its answer (GIMP runs both at once).
+TEST_F(PaintPlugin, ASecondCommandWhileOneIsUnderWayIsTurnedAwayAndTouchesNothing) {
+    handOut(handedH, handedV, {300, 200});
+    FakeImage first(tagged(randomPicture({300, 200}, 3), handedH, handedV));
+    Run turning = run(PluginCommand::right, first);
+    ASSERT_TRUE(testing::receiveRequest(*editor));
+    const auto before = std::make_unique<IpcBlock>(editor->block());
+
+    // The first now waits for the turned view.
+    FakeImage second(first.picture);
+    EXPECT_EQ(run(PluginCommand::left, second).end(), busy);
+    EXPECT_TRUE(second.replaced.empty());
+    EXPECT_TRUE(second.openedAsNew.empty());
+    EXPECT_EQ(std::memcmp(before.get(), &editor->block(), sizeof(IpcBlock)), 0);
+    EXPECT_FALSE(editor->isSet(Event::pluginWrite));
+
+    RGBPicture answer = randomPicture({300, 200}, 4);
+    ASSERT_TRUE(answerTurn(answer, handedH - 0.5f, handedV));
+    EXPECT_EQ(turning.end(), "");
+    EXPECT_EQ(first.replaced.size(), 1u);
+}
+
+// The plug-in that read the first tile of a view ended without reading on (it crashed); the next
+// command finds a later tile in the block. It must not take it for a first tile, and the editor,
+// which waits for the tile to be read, must stop sending.
+TEST_F(PaintPlugin, AViewFoundPartWayIsRefusedAndTheEditorStopsSendingIt) {
+    RGBPicture view = randomPicture({600, 200}, 6);
+    handOut(0, 0, view.size);
+    std::future<bool> sending = std::async(std::launch::async, [&] {
+        return testing::sendView(*editor, view, handedH, handedV);
+    });
+    ASSERT_TRUE(tileWaiting());
+    {
+        PluginConnection ended = OpenPluginChannel(paintProgram);
+        ASSERT_TRUE(ended.channel);
+        ASSERT_TRUE(ended.channel->waitToRead());
+        ended.channel->doneReading();
+    }
+    ASSERT_TRUE(tileWaiting()) << "the second tile waits";
+
+    FakeImage image(randomPicture({40, 30}, 7));
+    EXPECT_EQ(run(PluginCommand::right, image).end(), unusableView);
+    EXPECT_TRUE(image.openedAsNew.empty());
+    EXPECT_TRUE(image.replaced.empty());
+    ASSERT_EQ(sending.wait_for(10s), std::future_status::ready) << "the editor still waits";
+    EXPECT_FALSE(sending.get());
+    EXPECT_EQ(editor->block().request, statusCancelled);
 }
 
 TEST(ViewTag, IsFoundInAnyCornerThatStillHoldsIt) {

@@ -8,6 +8,7 @@
 #include "dialogs/Settings.h"
 #include "platform/ChildProcess.h"
 #include "platform/SettingsFiles.h"
+#include "pluginlink/PaintPlugin.h"
 #include "pluginlink/RGBPicture.h"
 #include "view/ViewTestSupport.h"
 
@@ -235,6 +236,26 @@ TEST_F(GimpPluginsWithEditor, RightProjectsThePaintAndReplacesThePictureWithTheV
     ASSERT_EQ(turned.size, canvas);
     ASSERT_EQ(expected.size, canvas);
     EXPECT_EQ(differingPixels(turned, expected), 0);
+}
+
+// The artist has put the layer into a group, which has no pixels of its own to take the view.
+TEST_F(GimpPluginsWithEditor, LeftReplacesAPictureWhoseLayerIsInAGroup) {
+    handOutView();
+    const RGBPicture handedOut = readRGBPicture(app->temporaryPicturePath);
+    const std::string saved = folder.file("turned.bmp");
+
+    const std::string printed = runGimp(
+        {app->temporaryPicturePath, "--group", "--run", "plug-in-orbiline-left", "--save", saved});
+    EXPECT_THAT(printed, ::testing::Not(HasSubstr("Calling error")));
+    EXPECT_EQ(app->view.h, radiansOf(45));
+    RGBPicture turned;
+    {
+        // The group GIMP saves when it kept the old picture is no picture the editor reads.
+        const testing::ScriptedUserInterface ui;
+        ASSERT_NO_THROW(turned = readRGBPicture(saved));
+    }
+    ASSERT_EQ(turned.size, handedOut.size);
+    EXPECT_TRUE(carriesViewTag(turned, app->view.h, app->view.v)) << "not the turned view";
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 # loads plug-ins from PROFILE/plug-ins too, as from a folder added in its preferences.
 #   gimp-batch.sh PROFILE --list
 #     prints "PROCEDURE MENU-PATH" for every procedure whose name begins with plug-in-orbiline.
-#   gimp-batch.sh PROFILE PICTURE [--paint] [--run PROCEDURE] [--save FILE]
+#   gimp-batch.sh PROFILE PICTURE [--paint] [--group] [--run PROCEDURE] [--save FILE]
 #     opens the picture; --paint paints a red 16 x 16 square with its top left corner at (100, 80);
+#     --group puts the image's layer into a layer group;
 #     --run runs the procedure on the image, and when it fails, GIMP prints why and the script
 #     goes on; --save saves the image as a BMP.
 profile=$1
@@ -33,6 +34,11 @@ else
   (gimp-image-select-rectangle image CHANNEL-OP-REPLACE 100 80 16 16)
   (gimp-edit-fill (car (gimp-image-get-active-drawable image)) FILL-FOREGROUND)
   (gimp-selection-none image)" ;;
+      --group) steps="$steps
+  (let ((layer (car (gimp-image-get-active-layer image)))
+        (group (car (gimp-layer-group-new image))))
+    (gimp-image-insert-layer image group 0 0)
+    (gimp-image-reorder-item image layer group 0))" ;;
       --run) steps="$steps
   (catch #f ($2 RUN-NONINTERACTIVE image (car (gimp-image-get-active-drawable image))))"; shift ;;
       --save) saved=$(quoted "$2"); steps="$steps

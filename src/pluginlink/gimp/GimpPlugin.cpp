@@ -54,7 +54,7 @@ void fill(gint32 drawable, const RGBPicture& picture, bool undoable) {
     gegl_buffer_set(buffer, &whole, 0, pixelFormat(), picture.pixels.data(), GEGL_AUTO_ROWSTRIDE);
     g_object_unref(buffer);
     // Through the shadow buffer the change is one step of the image's undo.
-    if (undoable) gimp_drawable_merge_shadow(drawable, TRUE);
+    if (undoable && !gimp_drawable_merge_shadow(drawable, TRUE)) gimpFailed("put the view in place");
     gimp_drawable_update(drawable, 0, 0, picture.size.width, picture.size.height);
 }
 
@@ -69,11 +69,17 @@ public:
         RGBPicture picture(size());
         const gint32 visible = gimp_layer_new_from_visible(image_, image_, "Orbiline view");
         if (visible == -1) gimpFailed("read the picture");
-        GeglBuffer* buffer = pixelsOf(visible, false);
-        const GeglRectangle whole = wholeOf(picture.size);
-        gegl_buffer_get(buffer, &whole, 1.0, pixelFormat(), picture.pixels.data(),
-                        GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
-        g_object_unref(buffer);
+        // The layer is in no image: nothing else would ever delete it.
+        try {
+            GeglBuffer* buffer = pixelsOf(visible, false);
+            const GeglRectangle whole = wholeOf(picture.size);
+            gegl_buffer_get(buffer, &whole, 1.0, pixelFormat(), picture.pixels.data(),
+                            GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
+            g_object_unref(buffer);
+        } catch (...) {
+            gimp_item_delete(visible);
+            throw;
+        }
         gimp_item_delete(visible);
         return picture;
     }
@@ -89,7 +95,10 @@ public:
         gint32 layer = count == 1 ? layers[0] : -1;
         g_free(layers);
         gint x = 0, y = 0;
-        if (layer == -1 || !gimp_drawable_offsets(layer, &x, &y) || x != 0 || y != 0 ||
+        // Only a plain layer that covers the image takes the view as it is: a group has no
+        // pixels of its own, and a mask would cut holes into the new view.
+        if (layer == -1 || gimp_item_is_group(layer) || gimp_layer_get_mask(layer) != -1 ||
+            !gimp_drawable_offsets(layer, &x, &y) || x != 0 || y != 0 ||
             gimp_drawable_width(layer) != picture.size.width ||
             gimp_drawable_height(layer) != picture.size.height) {
             layer = gimp_image_flatten(image_);
@@ -99,15 +108,26 @@ public:
     }
 
     void openAsNew(const RGBPicture& picture) override {
+        const char* const failure = "open Orbiline's view as a new image";
         const gint32 image = gimp_image_new(picture.size.width, picture.size.height, GIMP_RGB);
-        if (image == -1) gimpFailed("open Orbiline's view as a new image");
-        gimp_image_undo_disable(image);
-        const gint32 layer = gimp_layer_new(image, "Background", picture.size.width,
-                                            picture.size.height, GIMP_RGB_IMAGE, 100.0,
-                                            GIMP_LAYER_MODE_NORMAL);
-        gimp_image_insert_layer(image, layer, 0, 0);
-        fill(layer, picture, false);
-        gimp_image_undo_enable(image);
+        if (image == -1) gimpFailed(failure);
+        // One left half-made would stay, unseen, until GIMP ends.
+        try {
+            gimp_image_undo_disable(image);
+            const gint32 layer = gimp_layer_new(image, "Background", picture.size.width,
+                                                picture.size.height, GIMP_RGB_IMAGE, 100.0,
+                                                GIMP_LAYER_MODE_NORMAL);
+            if (layer == -1) gimpFailed(failure);
+            if (!gimp_image_insert_layer(image, layer, 0, 0)) {
+                gimp_item_delete(layer);
+                gimpFailed(failure);
+            }
+            fill(layer, picture, false);
+            gimp_image_undo_enable(image);
+        } catch (...) {
+            gimp_image_delete(image);
+            throw;
+        }
         if (runMode_ != GIMP_RUN_NONINTERACTIVE) gimp_display_new(image);
     }
 
