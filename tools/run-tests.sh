@@ -12,8 +12,9 @@ orbiline_build "$orbiline_root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DORBILI
 status=0
 for dir in release sanitize; do
   echo "== tests ($dir build)"
-  # Window tests need a display: a private X server of their own.
+  # Window tests need a display: a private X server of their own. Without -noreset it resets
+  # whenever its last client leaves, and a test connecting just then is turned away.
   (cd "$orbiline_root/build/$dir" &&
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)") || status=1
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$(nproc)") || status=1
 done
 exit $status
